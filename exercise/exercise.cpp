@@ -1,0 +1,158 @@
+#include "exercise.h"
+
+#include <random>
+#include <utility>
+
+namespace exercise {
+
+namespace {
+
+    constexpr std::uint32_t targetCount = 50;
+
+    std::int32_t wrappingAdd(std::int32_t a, std::int32_t b)
+    {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+    }
+
+    std::int32_t wrappingSubtract(std::int32_t a, std::int32_t b)
+    {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+    }
+
+} // namespace
+
+std::chrono::milliseconds utcTimeOfDay()
+{
+    using namespace std::chrono;
+    const auto now = floor<milliseconds>(system_clock::now());
+    return now - floor<days>(now);
+}
+
+std::int32_t drawTarget(std::chrono::milliseconds timeOfDay)
+{
+    std::mt19937 generator(static_cast<std::mt19937::result_type>(timeOfDay.count()));
+    // Rejection instead of a distribution object: the standard leaves the
+    // distributions' algorithms open, and the same millisecond should give the
+    // same target on every platform. Values past the last whole run of 50 are
+    // drawn again, so each target is equally likely.
+    constexpr std::uint32_t accepted = (0xFFFFFFFFu / targetCount) * targetCount;
+    std::uint32_t value = 0;
+    do
+        value = static_cast<std::uint32_t>(generator());
+    while (value >= accepted);
+    return static_cast<std::int32_t>(value % targetCount);
+}
+
+Exercise::Exercise(TimeOfDay clock)
+    : clock_(std::move(clock))
+{
+}
+
+void Exercise::clear()
+{
+    auto& v = state_.visible;
+    v.addendsPrompt = false;
+    v.firstOperandBox = false;
+    v.signDisplay = false;
+    v.targetDisplay = false;
+    state_.target = "0";
+    v.equalsSign = false;
+    v.secondOperandBox = false;
+    state_.secondOperand = "?";
+    state_.firstOperand = "?";
+    v.goButton = false;
+}
+
+void Exercise::chooseAddition()
+{
+    auto& v = state_.visible;
+    clear();
+    state_.Segno = "+";
+    v.addendsPrompt = true;
+    v.subtractionPrompt = false;
+    v.thinkingPicture = true;
+    v.signDisplay = true;
+    drawNewTarget();
+    v.equalsSign = true;
+    v.secondOperandBox = true;
+    v.firstOperandBox = true;
+    v.goButton = true;
+    v.aboutButton = true;
+    state_.focusFirstOperand = true;
+}
+
+void Exercise::chooseSubtraction()
+{
+    auto& v = state_.visible;
+    clear();
+    state_.Segno = "-";
+    v.addendsPrompt = false;
+    v.thinkingPicture = true;
+    v.subtractionPrompt = true;
+    v.firstOperandBox = true;
+    v.signDisplay = true;
+    drawNewTarget();
+    v.equalsSign = true;
+    v.secondOperandBox = true;
+    v.goButton = true;
+    v.aboutButton = true;
+    state_.focusFirstOperand = true;
+}
+
+void Exercise::drawNewTarget()
+{
+    state_.target = numberToText(drawTarget(clock_()));
+    state_.visible.targetDisplay = true;
+}
+
+SubmitOutcome Exercise::submit()
+{
+    const std::string& second = state_.secondOperand;
+    if (!isWholeNumber(second))
+        return Rejected { " " + second + " " + " non è un numero!" };
+
+    // VAI is hidden until a sign is chosen; without one nothing is read.
+    if (state_.Segno != "+" && state_.Segno != "-")
+        return Accepted { state_.Calcolato };
+    try {
+        const std::int32_t a = readNumber(state_.firstOperand);
+        const std::int32_t b = readNumber(second);
+        state_.Calcolato = state_.Segno == "+" ? wrappingAdd(a, b) : wrappingSubtract(a, b);
+    } catch (const ConversionError& error) {
+        return Failed { error };
+    }
+    return Accepted { state_.Calcolato };
+}
+
+bool Exercise::judge()
+{
+    auto& verdict = state_.verdict;
+    verdict.leftNumber = state_.firstOperand;
+    verdict.rightNumber = state_.secondOperand;
+    verdict.rightNumberShown = true;
+    const bool right = readNumber(state_.target) == state_.Calcolato;
+    if (right) {
+        verdict.word = "ESATTO";
+        verdict.wordShown = true;
+        verdict.sentence = "è il risultato giusto !";
+        verdict.sentenceShown = true;
+        verdict.joiningWordShown = true;
+        verdict.buttonCaption = "ESCI";
+        clear();
+    } else {
+        verdict.word = "ATTENZIONE";
+        verdict.wordShown = true;
+        verdict.joiningWordShown = true;
+        verdict.sentence = "non è corretto!";
+        verdict.sentenceShown = true;
+        verdict.buttonCaption = "RIPROVA";
+    }
+    return right;
+}
+
+bool Exercise::takeFocusRequest()
+{
+    return std::exchange(state_.focusFirstOperand, false);
+}
+
+} // namespace exercise

@@ -1,0 +1,117 @@
+#pragma once
+
+// Addendi works backwards from a result: it draws a target from 0 to 49 and
+// the child types two numbers that give it, two addends or a minuend and a
+// subtrahend.
+//
+// exercise/  this state and its rules, plain C++. One Exercise lives as long
+//            as the program; each button of the exercise window is one
+//            operation here, and the window renders the state afterwards.
+// toolkit/   the small VCL-style control layer on Qt Widgets.
+// windows/   the three forms. The exercise window owns the Exercise, copies
+//            its boxes into firstOperand/secondOperand before an operation and
+//            renders the state after it; the result window runs judge() on
+//            every activation and renders the verdict.
+// app/       start-up: creates the three forms and runs the event loop.
+
+#include "number.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <variant>
+
+namespace exercise {
+
+// What the exercise window shows besides its sign buttons.
+struct Visibility {
+    bool addendsPrompt = false;
+    bool subtractionPrompt = false;
+    bool signDisplay = false;
+    bool targetDisplay = false;
+    bool equalsSign = false;
+    bool firstOperandBox = false;
+    bool secondOperandBox = false;
+    bool goButton = false;
+    bool aboutButton = false;
+    bool thinkingPicture = false;
+
+    friend bool operator==(const Visibility&, const Visibility&) = default;
+};
+
+// The content of the result window.
+struct Verdict {
+    std::string leftNumber;
+    std::string rightNumber;
+    std::string word;
+    std::string sentence;
+    std::string buttonCaption = "CHIUDI";
+    bool rightNumberShown = true;
+    bool wordShown = true;
+    bool sentenceShown = true;
+    bool joiningWordShown = false;
+
+    friend bool operator==(const Verdict&, const Verdict&) = default;
+};
+
+struct State {
+    std::string Segno;
+    std::int32_t Calcolato = 0;
+    std::string target = "0";
+    std::string firstOperand = "?";
+    std::string secondOperand = "?";
+    Visibility visible;
+    Verdict verdict;
+    // Set when an operation wants the keyboard focus in the first operand
+    // box; the window takes it with Exercise::takeFocusRequest().
+    bool focusFirstOperand = false;
+};
+
+// The second operand is not a whole number; message is for the plain box.
+struct Rejected {
+    std::string message;
+};
+// The first operand is not a whole number.
+struct Failed {
+    ConversionError error;
+};
+// Calcolato holds the new value; the result window is to be shown.
+struct Accepted {
+    std::int32_t value;
+};
+using SubmitOutcome = std::variant<Rejected, Failed, Accepted>;
+
+// Milliseconds since midnight, UTC.
+using TimeOfDay = std::function<std::chrono::milliseconds()>;
+std::chrono::milliseconds utcTimeOfDay();
+
+// The target drawn when the generator is seeded with this time of day.
+std::int32_t drawTarget(std::chrono::milliseconds timeOfDay);
+
+class Exercise {
+public:
+    explicit Exercise(TimeOfDay clock = utcTimeOfDay);
+
+    State& state() { return state_; }
+    const State& state() const { return state_; }
+
+    // Pulisci: back to waiting for a sign.
+    void clear();
+    void chooseAddition();
+    void chooseSubtraction();
+    SubmitOutcome submit();
+    // The verdict of the result window; a right answer clears the exercise.
+    // Returns whether the answer was right.
+    bool judge();
+
+    bool takeFocusRequest();
+
+private:
+    void drawNewTarget();
+
+    TimeOfDay clock_;
+    State state_;
+};
+
+} // namespace exercise

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace exercise {
+
+// Raised for every text that is not a whole number. what() is the text the
+// error box shows, before its closing full stop.
+class ConversionError : public std::runtime_error {
+public:
+    explicit ConversionError(std::string_view text);
+};
+
+// Reads a signed 32-bit whole number: leading spaces, an optional sign, decimal
+// digits, or hexadecimal digits after "$", "x", "X", "0x" or "0X". Nothing may
+// follow the digits. Throws ConversionError on any other text.
+std::int32_t readNumber(std::string_view text);
+
+// True when readNumber would succeed.
+bool isWholeNumber(std::string_view text) noexcept;
+
+// Plain decimal digits, "-" first for negative values.
+std::string numberToText(std::int32_t value);
+
+} // namespace exercise

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "exercise.h"
+
+#include <chrono>
+#include <cstdint>
+#include <stdexcept>
+
+namespace exercise::testing {
+
+// The first millisecond of the day at which the generator draws `target`.
+inline std::chrono::milliseconds timeDrawing(std::int32_t target)
+{
+    for (std::chrono::milliseconds t { 0 }; t < std::chrono::hours(24); ++t)
+        if (drawTarget(t) == target)
+            return t;
+    throw std::logic_error("no time of day draws this target");
+}
+
+} // namespace exercise::testing
