@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace exercise {
@@ -106,6 +107,7 @@ public:
     bool judge();
 
     bool takeFocusRequest();
+    void setClock(TimeOfDay clock) { clock_ = std::move(clock); }
 
 private:
     void drawNewTarget();

@@ -1,0 +1,16 @@
+#include <about.h>
+#include <esercizio.h>
+#include <risultato.h>
+
+#include <toolkit/application.h>
+
+int main(int argc, char** argv)
+{
+    const auto application = toolkit::TApplication::open(argc, argv);
+    Application->Initialize();
+    Application->setIcon(QStringLiteral(":/assets/beachball.png"));
+    Application->CreateForm(Formesercizio);
+    Application->CreateForm(Formrisultato);
+    Application->CreateForm(Formabout);
+    return Application->Run();
+}

@@ -1,0 +1,603 @@
+#!/usr/bin/env python3
+"""Draws the program's pictures and writes them as PNG files next to this script.
+
+Only the standard library is used, so the art can be regenerated anywhere with
+`python3 assets/draw_assets.py`. The output is the same bytes on every run.
+"""
+
+import math
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+CLEAR = (0, 0, 0, 0)
+YELLOW = (255, 255, 0, 255)
+
+
+def rgb(r, g, b):
+    return (r, g, b, 255)
+
+
+# --- PNG writing ----------------------------------------------------------
+
+def _chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+
+def _png(width, height, colour_type, raw_rows, extra=b""):
+    header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
+    raw = b"".join(b"\x00" + row for row in raw_rows)
+    return (b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", header) + extra
+            + _chunk(b"IDAT", zlib.compress(raw, 9)) + _chunk(b"IEND", b""))
+
+
+def png_rgb(canvas):
+    """Opaque truecolour: the pictures must carry no alpha at all."""
+    rows = []
+    for y in range(canvas.h):
+        row = bytearray()
+        for x in range(canvas.w):
+            r, g, b, a = canvas.get(x, y)
+            assert a == 255, "opaque picture with a see-through pixel"
+            row += bytes((r, g, b))
+        rows.append(bytes(row))
+    return _png(canvas.w, canvas.h, 2, rows)
+
+
+def png_palette(canvas):
+    """Indexed colour with a tRNS chunk; keeps the icons to a few entries."""
+    palette = [CLEAR]
+    index = {CLEAR: 0}
+    rows = []
+    for y in range(canvas.h):
+        row = bytearray()
+        for x in range(canvas.w):
+            c = canvas.get(x, y)
+            if c[3] == 0:
+                c = CLEAR
+            if c not in index:
+                index[c] = len(palette)
+                palette.append(c)
+            row.append(index[c])
+        rows.append(bytes(row))
+    assert len(palette) <= 256
+    plte = b"".join(bytes(c[:3]) for c in palette)
+    trns = bytes(c[3] for c in palette)
+    return _png(canvas.w, canvas.h, 3, rows, _chunk(b"PLTE", plte) + _chunk(b"tRNS", trns))
+
+
+# --- Drawing --------------------------------------------------------------
+
+class Canvas:
+    """A pixel grid that also remembers which part painted each pixel.
+
+    The part numbers let `outline` ink the edge of every part that lies in
+    front of another one, the way a child traces round each shape.
+    """
+
+    def __init__(self, w, h, ground):
+        self.w, self.h = w, h
+        self.px = [ground] * (w * h)
+        self.part = [0] * (w * h)
+        self.current = 0
+
+    def new_part(self):
+        self.current += 1
+        return self.current
+
+    def get(self, x, y):
+        return self.px[y * self.w + x]
+
+    def put(self, x, y, c, part=None):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            i = y * self.w + x
+            self.px[i] = c
+            if part is not None:
+                self.part[i] = part
+
+    def area(self, inside, c, box, part=None):
+        """Paints every pixel whose centre satisfies `inside`."""
+        x0, y0, x1, y1 = box
+        for y in range(max(0, int(math.floor(y0))), min(self.h, int(math.ceil(y1)) + 1)):
+            for x in range(max(0, int(math.floor(x0))), min(self.w, int(math.ceil(x1)) + 1)):
+                if inside(x + 0.5, y + 0.5):
+                    self.put(x, y, c, part)
+
+    def ellipse(self, cx, cy, rx, ry, c, part=None, clip=None):
+        def inside(x, y):
+            if clip is not None and not clip(x, y):
+                return False
+            return ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0
+        self.area(inside, c, (cx - rx - 1, cy - ry - 1, cx + rx + 1, cy + ry + 1), part)
+
+    def circle(self, cx, cy, r, c, part=None, clip=None):
+        self.ellipse(cx, cy, r, r, c, part, clip)
+
+    def rect(self, x0, y0, x1, y1, c, part=None):
+        """Inclusive pixel rectangle."""
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                self.put(x, y, c, part)
+
+    def polygon(self, pts, c, part=None):
+        xs = [p[0] for p in pts]
+        ys = [p[1] for p in pts]
+
+        def inside(x, y):
+            hit = False
+            j = len(pts) - 1
+            for i in range(len(pts)):
+                xi, yi = pts[i]
+                xj, yj = pts[j]
+                if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+                    hit = not hit
+                j = i
+            return hit
+        self.area(inside, c, (min(xs), min(ys), max(xs), max(ys)), part)
+
+    def line(self, x0, y0, x1, y1, c, width=1.0, part=None):
+        """A stroke with round ends; width 1 gives a thin unbroken pixel line."""
+        if width <= 1.0:
+            self._thin_line(int(round(x0)), int(round(y0)), int(round(x1)), int(round(y1)), c, part)
+            return
+        half = width / 2.0
+        dx, dy = x1 - x0, y1 - y0
+        length2 = dx * dx + dy * dy
+
+        def inside(x, y):
+            t = 0.0 if length2 == 0 else max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / length2))
+            ex, ey = x0 + t * dx - x, y0 + t * dy - y
+            return ex * ex + ey * ey <= half * half
+        self.area(inside, c, (min(x0, x1) - half - 1, min(y0, y1) - half - 1,
+                              max(x0, x1) + half + 1, max(y0, y1) + half + 1), part)
+
+    def _thin_line(self, x0, y0, x1, y1, c, part):
+        dx, dy = abs(x1 - x0), -abs(y1 - y0)
+        sx = 1 if x0 < x1 else -1
+        sy = 1 if y0 < y1 else -1
+        err = dx + dy
+        while True:
+            self.put(x0, y0, c, part)
+            if x0 == x1 and y0 == y1:
+                return
+            e2 = 2 * err
+            if e2 >= dy:
+                err += dy
+                x0 += sx
+            if e2 <= dx:
+                err += dx
+                y0 += sy
+
+    def polyline(self, pts, c, width=1.0, part=None):
+        for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+            self.line(ax, ay, bx, by, c, width, part)
+
+    def arc(self, cx, cy, rx, ry, a0, a1, c, width=1.0, part=None, steps=24):
+        """Degrees, 0 = right, 90 = down (screen coordinates)."""
+        pts = []
+        for i in range(steps + 1):
+            a = math.radians(a0 + (a1 - a0) * i / steps)
+            pts.append((cx + rx * math.cos(a), cy + ry * math.sin(a)))
+        self.polyline(pts, c, width, part)
+
+    def flood(self, x, y, c, part=None):
+        target = self.get(x, y)
+        if target == c:
+            return
+        stack = [(x, y)]
+        while stack:
+            x, y = stack.pop()
+            if 0 <= x < self.w and 0 <= y < self.h and self.get(x, y) == target:
+                self.put(x, y, c, part)
+                stack += [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)]
+
+    def rows(self, x0, y0, rows, colours, part=None):
+        """Hand-placed pixels: one string per row, '.' leaves the pixel alone."""
+        for j, row in enumerate(rows):
+            for i, ch in enumerate(row):
+                if ch != ".":
+                    self.put(x0 + i, y0 + j, colours[ch], part)
+
+    def outline(self, ink, reach=1, skip=()):
+        """Inks the rim of each part where it meets the ground or a part behind it."""
+        offsets = [(dx, dy) for dy in range(-reach, reach + 1) for dx in range(-reach, reach + 1)
+                   if (dx or dy) and abs(dx) + abs(dy) <= reach]
+        marks = []
+        for y in range(self.h):
+            for x in range(self.w):
+                p = self.part[y * self.w + x]
+                if p == 0 or p in skip:
+                    continue
+                for dx, dy in offsets:
+                    nx, ny = x + dx, y + dy
+                    if not (0 <= nx < self.w and 0 <= ny < self.h):
+                        continue  # a part cut by the picture's edge runs on beyond it
+                    q = self.part[ny * self.w + nx]
+                    if q < p and q not in skip or q == 0:
+                        marks.append((x, y))
+                        break
+        for x, y in marks:
+            self.put(x, y, ink)
+
+
+# --- The girl: a child's drawing ------------------------------------------
+
+def draw_girl():
+    c = Canvas(86, 117, YELLOW)
+    ink = rgb(40, 28, 36)
+    skin = rgb(255, 214, 170)
+    hair = rgb(150, 84, 30)
+    pink = rgb(255, 120, 190)
+    pink_dark = rgb(225, 70, 150)
+    white = rgb(255, 255, 255)
+    bow = rgb(150, 60, 220)
+    shoe = rgb(200, 20, 40)
+    cheek = rgb(255, 150, 150)
+    mouth = rgb(200, 30, 60)
+
+    # Hair behind the head, with two bunches.
+    p = c.new_part()
+    c.ellipse(43, 27, 19, 19, hair, p)
+    c.ellipse(19, 33, 6, 9, hair, c.new_part())
+    c.ellipse(67, 33, 6, 9, hair, c.new_part())
+
+    # Legs, then shoes on top of them.
+    c.rect(33, 86, 37, 104, skin, c.new_part())
+    c.rect(49, 86, 53, 104, skin, c.new_part())
+    c.ellipse(33, 107, 7, 4, shoe, c.new_part())
+    c.ellipse(53, 107, 7, 4, shoe, c.new_part())
+
+    # Arms, held a little away from the body.
+    c.line(32, 52, 16, 74, skin, 5, c.new_part())
+    c.line(54, 52, 70, 74, skin, 5, c.new_part())
+    c.circle(15, 76, 4, skin, c.new_part())
+    c.circle(71, 76, 4, skin, c.new_part())
+
+    # Neck and dress.
+    c.rect(40, 42, 46, 50, skin, c.new_part())
+    p = c.new_part()
+    c.polygon([(34, 48), (52, 48), (58, 62), (70, 90), (16, 90), (28, 62)], pink, p)
+    c.circle(32, 52, 6, pink, c.new_part())
+    c.circle(54, 52, 6, pink, c.new_part())
+
+    # The face over everything else.
+    c.ellipse(43, 29, 14, 15, skin, c.new_part())
+    # Fringe: a zigzag of hair over the forehead.
+    fringe = [(28, 26), (30, 17), (36, 12), (43, 11), (50, 12), (56, 17), (58, 26),
+              (55, 21), (52, 24), (49, 19), (45, 23), (41, 18), (37, 23), (34, 19), (31, 24)]
+    c.polygon(fringe, hair, c.new_part())
+    # Bows on the bunches.
+    for bx in (23, 63):
+        p = c.new_part()
+        c.polygon([(bx - 5, 20), (bx, 24), (bx - 5, 28)], bow, p)
+        c.polygon([(bx + 5, 20), (bx, 24), (bx + 5, 28)], bow, p)
+
+    c.outline(ink, reach=1)
+
+    # Details drawn after the rims so they stay as drawn.
+    for bx in (23, 63):
+        c.circle(bx, 24, 1.6, ink)
+    for ex in (37.5, 48.5):
+        c.ellipse(ex, 29, 2, 2.6, ink)
+        c.put(int(ex) - 1, 28, white)
+    c.circle(33.5, 35, 2.2, cheek)
+    c.circle(52.5, 35, 2.2, cheek)
+    c.arc(43, 33, 5, 3.5, 15, 165, mouth, 2)
+    c.put(43, 32, ink)
+    # Polka dots and a frilled hem on the dress.
+    for dx, dy in [(36, 60), (48, 58), (30, 72), (42, 70), (54, 70), (24, 83),
+                   (36, 82), (48, 82), (60, 83)]:
+        c.circle(dx + 0.5, dy + 0.5, 2, white)
+    for x in range(18, 69, 4):
+        c.put(x, 88, pink_dark)
+        c.put(x + 1, 88, pink_dark)
+    # Shoe shine and laces.
+    c.put(30, 105, white)
+    c.put(50, 105, white)
+    c.rect(33, 103, 37, 103, ink)
+    c.rect(49, 103, 53, 103, ink)
+    return c
+
+
+# --- The thinking boy: a pencil sketch ------------------------------------
+
+def draw_thinking():
+    c = Canvas(151, 132, YELLOW)
+    lead = rgb(58, 58, 62)
+    paper = rgb(238, 238, 236)
+    skin = rgb(226, 226, 224)
+    mid = rgb(170, 170, 172)
+    dark = rgb(110, 110, 114)
+    shirt = rgb(204, 204, 206)
+    black = rgb(20, 20, 22)
+    white = rgb(255, 255, 255)
+
+    # Shirt and shoulders; the torso runs off the bottom of the picture.
+    c.polygon([(8, 132), (14, 104), (30, 90), (50, 84), (66, 84), (88, 90), (104, 100),
+               (118, 114), (124, 132)], shirt, c.new_part())
+    c.rect(50, 70, 66, 88, skin, c.new_part())  # neck
+    # Collar.
+    c.polygon([(46, 86), (58, 96), (70, 86), (66, 83), (58, 90), (50, 83)], paper, c.new_part())
+
+    # Head.
+    c.ellipse(33, 50, 5, 8, skin, c.new_part())
+    c.ellipse(83, 50, 5, 8, skin, c.new_part())
+    c.ellipse(58, 46, 25, 28, skin, c.new_part())
+    # Messy hair over the top of the head.
+    hair = [(30, 46), (28, 30), (34, 18), (40, 12), (46, 14), (50, 6), (56, 12), (62, 4),
+            (66, 12), (74, 8), (76, 16), (84, 16), (86, 30), (82, 42), (80, 34), (78, 28),
+            (70, 30), (62, 26), (54, 30), (46, 26), (38, 32), (34, 38)]
+    p_hair = c.new_part()
+    c.polygon(hair, mid, p_hair)
+
+    # Forearm and fist holding the pencil against the lips.
+    c.polygon([(72, 74), (86, 70), (122, 132), (96, 132)], shirt, c.new_part())
+    p_pencil = c.new_part()
+    pencil_end = (62.0, 64.0)
+    pencil_tip = (101.0, 41.0)
+    c.line(pencil_end[0], pencil_end[1], 95, 44.5, mid, 6, p_pencil)
+    c.polygon([(93.5, 41.5), (96.5, 47.5), (pencil_tip[0], pencil_tip[1])], paper, c.new_part())
+    c.ellipse(76, 70, 10, 8, skin, c.new_part())  # fist
+
+    c.outline(lead, reach=1)
+
+    # Pencil: wood stripes, the lead point and the eraser's metal band.
+    c.line(64, 63, 93, 45.6, dark)
+    c.polygon([(98.3, 42.6), (99.3, 44.5), (101, 41)], black)
+    c.line(66.5, 58.5, 68.5, 64, lead, 2)
+    c.line(62, 64, 63, 64, dark)
+    # Fingers curled round the pencil, the thumb on top.
+    for y0 in (69, 72, 75):
+        c.line(68, y0, 80, y0 - 2, lead)
+    c.arc(74, 64, 6, 3, 200, 340, lead)
+
+    # Face: eyes looking up to one side, one brow raised.
+    for ex in (48, 67):
+        c.ellipse(ex, 44, 5.5, 5, white)
+        c.ellipse(ex, 44, 5.5, 5, lead, clip=lambda x, y, ex=ex: ((x - ex) / 4.5) ** 2 + ((y - 44) / 4) ** 2 > 1)
+        c.circle(ex + 2, 42, 2.4, black)
+        c.put(ex + 1, 41, white)
+    c.arc(48, 36, 6, 3, 200, 340, lead, 2)
+    c.arc(67, 33, 6, 4, 200, 330, lead, 2)
+    c.polyline([(58, 49), (56, 56), (59, 57)], lead)
+    c.arc(58, 63, 4, 2, 0, 180, lead)
+    c.arc(36, 50, 2, 4, 120, 240, dark)
+    c.arc(80, 50, 2, 4, 300, 420, dark)
+
+    # Pencil hatching on the hair and the shirt.
+    for k in range(-60, 80, 4):
+        for t in range(0, 90):
+            x, y = 20 + t, k + t * 0.5
+            xi, yi = int(x), int(y)
+            if 0 <= xi < c.w and 0 <= yi < c.h and c.part[yi * c.w + xi] == p_hair \
+                    and c.get(xi, yi) == mid:
+                c.put(xi, yi, dark)
+    for k in range(60, 160, 5):
+        for t in range(0, 130):
+            xi, yi = 8 + t, int(k - t * 0.7)
+            if 0 <= xi < c.w and 0 <= yi < c.h and c.get(xi, yi) == shirt and (t % 3) != 0:
+                c.put(xi, yi, mid)
+
+    # A small thought cloud with a question mark, off to the side.
+    for cx, cy, r in ((111, 31, 2), (117, 23, 3)):
+        c.circle(cx, cy, r + 1, lead)
+        c.circle(cx, cy, r, paper)
+    c.ellipse(134, 14, 15, 11, lead)
+    c.ellipse(134, 14, 14, 10, paper)
+    c.arc(134, 10, 3.5, 3.5, 180, 405, lead, 2)
+    c.line(136.5, 12.5, 134, 15, lead, 2)
+    c.circle(134, 19.5, 1.2, lead)
+    return c
+
+
+# --- Icons ----------------------------------------------------------------
+
+def _sphere(x, y, cx, cy, r):
+    nx, ny = (x - cx) / r, (y - cy) / r
+    d = nx * nx + ny * ny
+    if d > 1.0:
+        return None
+    return nx, ny, math.sqrt(1.0 - d)
+
+
+def _unit(v):
+    n = math.sqrt(sum(a * a for a in v))
+    return tuple(a / n for a in v)
+
+
+def _cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def _dot(a, b):
+    return sum(x * y for x, y in zip(a, b))
+
+
+def draw_beachball():
+    c = Canvas(32, 32, CLEAR)
+    edge = rgb(40, 30, 60)
+    shine = rgb(255, 255, 255)
+    # Each colour as (lit, shaded).
+    red = (rgb(236, 36, 40), rgb(168, 16, 40))
+    white = (rgb(244, 244, 240), rgb(186, 192, 210))
+    blue = (rgb(36, 104, 228), rgb(24, 58, 156))
+    yellow = (rgb(255, 208, 24), rgb(214, 144, 16))
+    segments = [red, white, blue, white, yellow, white]
+    # The valve end faces the viewer, tipped up, so every segment shows.
+    pole = _unit((0.12, -0.42, 0.9))
+    u = _unit(_cross(pole, (0.0, 1.0, 0.0)))
+    v = _cross(pole, u)
+    light = _unit((-0.55, -0.65, 0.55))
+    for y in range(32):
+        for x in range(32):
+            n = _sphere(x + 0.5, y + 0.5, 16.0, 16.0, 15.0)
+            if n is None:
+                continue
+            if n[2] < 0.30:
+                c.put(x, y, edge)
+                continue
+            lit = _dot(n, light)
+            if lit > 0.975:
+                c.put(x, y, shine)
+                continue
+            towards_pole = _dot(n, pole)
+            if towards_pole > 0.975:
+                colour = white
+            elif towards_pole > 0.955:
+                c.put(x, y, edge)
+                continue
+            else:
+                lon = (math.atan2(_dot(n, v), _dot(n, u)) + 0.3) % (2 * math.pi)
+                colour = segments[int(lon / (2 * math.pi) * len(segments)) % len(segments)]
+            c.put(x, y, colour[0] if lit > 0.05 else colour[1])
+    return c
+
+
+def draw_smiley():
+    c = Canvas(32, 32, CLEAR)
+    black = rgb(20, 20, 20)
+    face = rgb(255, 215, 0)
+    shade = rgb(235, 160, 0)
+    shine = rgb(255, 248, 170)
+    light = _unit((-0.55, -0.6, 0.6))
+    for y in range(32):
+        for x in range(32):
+            n = _sphere(x + 0.5, y + 0.5, 16.0, 16.0, 15.0)
+            if n is None:
+                continue
+            if n[2] < 0.36:
+                c.put(x, y, black)
+                continue
+            lit = _dot(n, light)
+            c.put(x, y, shine if lit > 0.965 else face if lit > 0.2 else shade)
+    eye = [".##.", "####", "####", "####", "####", ".##."]
+    c.rows(10, 9, eye, {"#": black})
+    c.rows(18, 9, eye, {"#": black})
+    c.arc(16, 16, 9, 8.5, 25, 155, black, 2)
+    return c
+
+
+# --- Button glyphs --------------------------------------------------------
+
+GREY = rgb(128, 128, 128)
+WHITE = rgb(255, 255, 255)
+
+
+def disabled(shape):
+    """Greys a glyph the classic way: its ink in mid grey over a white copy one pixel down-right."""
+    c = Canvas(shape.w, shape.h, CLEAR)
+    ink = [(x, y) for y in range(shape.h) for x in range(shape.w) if shape[y][x]]
+    for x, y in ink:
+        c.put(x + 1, y + 1, WHITE)
+    for x, y in ink:
+        c.put(x, y, GREY)
+    return c
+
+
+class Shape(list):
+    """Rows of booleans: the part of a glyph that stays when it is greyed."""
+
+    def __init__(self, w, h):
+        super().__init__([False] * w for _ in range(h))
+        self.w, self.h = w, h
+
+
+HELP_ROWS = [
+    "..................",
+    "......#####.......",
+    "....#########.....",
+    "...####...####....",
+    "...###.....###....",
+    "...###.....###....",
+    "...........###....",
+    "..........####....",
+    "........#####.....",
+    ".......####.......",
+    ".......###........",
+    ".......###........",
+    "..................",
+    "..................",
+    ".......###........",
+    ".......###........",
+    ".......###........",
+    "..................",
+]
+
+
+def draw_help():
+    shape = Shape(18, 18)
+    for y, row in enumerate(HELP_ROWS):
+        for x, ch in enumerate(row):
+            shape[y][x] = ch == "#"
+    # Flat: at this size any bevel inside a three-pixel stroke reads as noise.
+    c = Canvas(18, 18, CLEAR)
+    c.rows(0, 0, HELP_ROWS, {"#": rgb(0, 144, 144)})
+    return c, shape
+
+
+CLOSE_ROWS = [
+    # x: 012345678901234567
+    ".......#########..",
+    ".......#ggggwgg#..",
+    ".......#wwwwwwg#..",
+    ".......#ggggwgg#..",
+    ".......#########..",
+    "...oo.............",
+    "...oLoo#########..",
+    "...oLLL#ddddddd#..",
+    "...oLLL#ddddddd#..",
+    "...oLLL#ddddddd#..",
+    "...oLLL#ddddddd#..",
+    "...okLL#ddddddd#..",
+    "...oLLL#ddddddd#..",
+    "...oLLL#ddddddd#..",
+    "...oLLo#ddddddd#..",
+    "...ooo.#########..",
+    "..................",
+    "..................",
+]
+
+
+def draw_close():
+    c = Canvas(18, 18, CLEAR)
+    colours = {
+        "#": rgb(90, 60, 30),     # frame
+        "d": rgb(24, 20, 36),     # the dark room beyond the doorway
+        "o": rgb(70, 40, 15),     # rim of the door leaf
+        "L": rgb(190, 120, 60),   # door leaf
+        "k": rgb(255, 210, 0),    # knob
+        "g": rgb(0, 160, 60),     # exit sign
+        "w": rgb(255, 255, 255),  # its arrow
+    }
+    c.rows(0, 0, CLOSE_ROWS, colours)
+    # Greyed, only the dark colours stay, as when a glyph is reduced to its ink.
+    shape = Shape(18, 18)
+    for y, row in enumerate(CLOSE_ROWS):
+        for x, ch in enumerate(row):
+            shape[y][x] = ch in "#dog"
+    return c, shape
+
+
+# --------------------------------------------------------------------------
+
+def main():
+    out = {
+        "girl.png": png_rgb(draw_girl()),
+        "thinking.png": png_rgb(draw_thinking()),
+        "beachball.png": png_palette(draw_beachball()),
+        "smiley.png": png_palette(draw_smiley()),
+    }
+    for name, draw in (("help", draw_help), ("close", draw_close)):
+        glyph, shape = draw()
+        out[name + ".png"] = png_palette(glyph)
+        out[name + "-disabled.png"] = png_palette(disabled(shape))
+    for name, data in out.items():
+        with open(os.path.join(HERE, name), "wb") as f:
+            f.write(data)
+
+
+if __name__ == "__main__":
+    main()

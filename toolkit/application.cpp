@@ -1,0 +1,192 @@
+#include "application.h"
+
+#include "boxes.h"
+#include "fonts.h"
+#include "form.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+toolkit::TApplication* Application = nullptr;
+
+namespace toolkit {
+
+namespace {
+
+    // Qt aborts, with a core dump, when no platform plugin can start; and it
+    // says so in several lines. Keep what it says during start-up, and on the
+    // fatal one print one clear line and leave with 1.
+    QStringList startupMessages;
+
+    void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type != QtFatalMsg) {
+            startupMessages << message;
+            return;
+        }
+        const QByteArray display = qgetenv("DISPLAY");
+        std::fprintf(stderr,
+            "addendi: cannot open a window: no display could be reached (DISPLAY=%s, WAYLAND_DISPLAY=%s)\n",
+            display.isEmpty() ? "unset" : display.constData(),
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "unset" : qgetenv("WAYLAND_DISPLAY").constData());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+
+} // namespace
+
+QString titleFromExecutable(const QString& path)
+{
+    QString name = QFileInfo(path).fileName();
+    name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
+    if (name.isEmpty())
+        return name;
+    return name.left(1).toUpper() + name.mid(1).toLower();
+}
+
+std::unique_ptr<TApplication> TApplication::open(int& argc, char** argv)
+{
+    const QtMessageHandler previous = qInstallMessageHandler(startupMessageHandler);
+    auto qapp = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    for (const QString& message : std::as_const(startupMessages))
+        std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+    startupMessages.clear();
+
+    auto application = std::make_unique<TApplication>();
+    application->ownQApplication_ = std::move(qapp);
+    return application;
+}
+
+TApplication::TApplication()
+{
+    Application = this;
+    installFontSubstitutes();
+    title_ = titleFromExecutable(QCoreApplication::applicationFilePath());
+    // The program ends when its main form closes, not when the last window does.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setDesktopFileName(QStringLiteral("addendi"));
+}
+
+TApplication::~TApplication()
+{
+    hiddenWithMain_.clear();
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
+        delete *it;
+    forms_.clear();
+    stacking_.clear();
+    if (Application == this)
+        Application = nullptr;
+    // The forms go before the QApplication they live in.
+    ownQApplication_.reset();
+}
+
+void TApplication::Initialize() { }
+
+int TApplication::Run()
+{
+    if (TForm* main = MainForm())
+        main->Show();
+    return QApplication::exec();
+}
+
+void TApplication::setIcon(const QString& path)
+{
+    QApplication::setWindowIcon(QIcon(path));
+}
+
+TForm* TApplication::ActiveForm() const
+{
+    return active_.data();
+}
+
+std::vector<TForm*> TApplication::stacking() const
+{
+    std::vector<TForm*> visible;
+    std::copy_if(stacking_.begin(), stacking_.end(), std::back_inserter(visible),
+        [](TForm* form) { return form->isVisible(); });
+    return visible;
+}
+
+void TApplication::dispatch(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& failure) {
+        ShowException(QString::fromUtf8(failure.what()));
+    }
+}
+
+void TApplication::ShowException(const QString& message)
+{
+    TMessageDialog box(TMessageDialog::Kind::Error, Title(), errorBoxText(message));
+    runBox(box);
+}
+
+int TApplication::density() const
+{
+    if (density_)
+        return *density_;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 96;
+}
+
+void TApplication::adopt(TForm* form)
+{
+    forms_.push_back(form);
+    form->setMainForm(forms_.size() == 1);
+}
+
+void TApplication::formActivated(TForm* form)
+{
+    std::erase(stacking_, form);
+    stacking_.insert(stacking_.begin(), form);
+    if (active_ == form)
+        return;
+    active_ = form;
+    form->activated();
+}
+
+void TApplication::formHidden(TForm* form)
+{
+    if (minimizing_ || form != active_)
+        return;
+    // The top-most form still on screen takes over, as it would on Windows.
+    for (TForm* next : stacking()) {
+        if (next != form) {
+            next->activateWindow();
+            formActivated(next);
+            return;
+        }
+    }
+}
+
+void TApplication::mainFormMinimized(bool minimized)
+{
+    minimizing_ = true;
+    if (minimized) {
+        for (TForm* form : stacking()) {
+            if (form != MainForm()) {
+                hiddenWithMain_.emplace_back(form);
+                form->hide();
+            }
+        }
+    } else {
+        // Bottom-most first, so the stacking comes back as it was.
+        for (auto it = hiddenWithMain_.rbegin(); it != hiddenWithMain_.rend(); ++it)
+            if (*it)
+                (*it)->show();
+        hiddenWithMain_.clear();
+    }
+    minimizing_ = false;
+}
+
+} // namespace toolkit

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QApplication;
+
+namespace toolkit {
+
+class TForm;
+
+// "MYDRILL.EXE" -> "Mydrill": the file name without its folder, cut at its
+// first ".", the first letter upper case and the rest lower case.
+QString titleFromExecutable(const QString& path);
+
+// The application object: the title, the icon, the forms in the order they
+// were created (the first is the main form), and the program's own record of
+// which form is active and how the forms are stacked. Window managers differ
+// on both, so the record decides which form's activation event runs.
+class TApplication : public QObject {
+    Q_OBJECT
+
+public:
+    // Opens the windowing system and the application object. Where no
+    // display can be reached it says so in one line on standard error and
+    // ends the program with exit code 1.
+    static std::unique_ptr<TApplication> open(int& argc, char** argv);
+
+    // Over a QApplication that already exists (the tests make their own).
+    TApplication();
+    ~TApplication() override;
+
+    void Initialize();
+    template <class F>
+    void CreateForm(F*& reference)
+    {
+        reference = new F;
+        adopt(reference);
+    }
+    // Shows the main form and runs the event loop until the main form closes.
+    int Run();
+
+    QString Title() const { return title_; }
+    void setIcon(const QString& path);
+    TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
+    TForm* ActiveForm() const;
+    // Visible forms, top-most first.
+    std::vector<TForm*> stacking() const;
+
+    // Runs an event handler. A failure it does not catch ends the handler
+    // and is shown in the error box; the program goes on.
+    void dispatch(const std::function<void()>& handler);
+    void ShowException(const QString& message);
+
+    // Logical dots per inch of the desktop; tests may set their own.
+    int density() const;
+    void setDensity(std::optional<int> dotsPerInch) { density_ = dotsPerInch; }
+
+    // Called by the forms.
+    void formActivated(TForm* form);
+    void formHidden(TForm* form);
+    void mainFormMinimized(bool minimized);
+
+private:
+    void adopt(TForm* form);
+
+    std::unique_ptr<QApplication> ownQApplication_;
+    QString title_;
+    std::vector<TForm*> forms_;
+    std::vector<TForm*> stacking_;
+    QPointer<TForm> active_;
+    std::vector<QPointer<TForm>> hiddenWithMain_;
+    bool minimizing_ = false;
+    std::optional<int> density_;
+};
+
+} // namespace toolkit
+
+extern toolkit::TApplication* Application;

@@ -1,0 +1,127 @@
+#include "buttons.h"
+
+#include "control.h"
+
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPixmap>
+
+namespace toolkit {
+
+namespace {
+
+    constexpr QSize glyphSize { 18, 18 };
+
+    bool isPlainEnter(const QKeyEvent* key)
+    {
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const auto held = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        return enter && held == Qt::NoModifier;
+    }
+
+    // The visible, enabled button of `window` whose accelerator is `typed`.
+    TButton* buttonWithAccelerator(QWidget* window, const QString& typed)
+    {
+        if (typed.size() != 1 || !typed[0].isPrint())
+            return nullptr;
+        for (auto* button : window->findChildren<TButton*>()) {
+            const QChar accelerator = acceleratorOf(button->text());
+            if (!accelerator.isNull() && accelerator.toUpper() == typed[0].toUpper()
+                && button->isVisibleTo(window) && button->isEnabled())
+                return button;
+        }
+        return nullptr;
+    }
+
+} // namespace
+
+TButton::TButton(QWidget* parent)
+    : QPushButton(parent)
+{
+    setAutoDefault(false);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TButton::setFontSpec(const TFont& font)
+{
+    applyFont(this, font, QPalette::ButtonText);
+}
+
+bool TButton::event(QEvent* event)
+{
+    // Alt with the accelerator presses the button at once and leaves the
+    // focus where it is; Qt would focus it and press it a moment later.
+    if (event->type() == QEvent::Shortcut) {
+        if (isEnabled())
+            click();
+        return true;
+    }
+    return QPushButton::event(event);
+}
+
+void TButton::keyPressEvent(QKeyEvent* event)
+{
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        if (!alt) {
+            focusNextPrevChild(false);
+            return;
+        }
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        if (!alt) {
+            focusNextPrevChild(true);
+            return;
+        }
+        break;
+    default:
+        if (isPlainEnter(event)) {
+            click();
+            return;
+        }
+        if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            if (auto* target = buttonWithAccelerator(window(), event->text())) {
+                target->click();
+                return;
+            }
+        }
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+TSpeedButton::TSpeedButton(QWidget* parent)
+    : QPushButton(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAutoDefault(false);
+}
+
+void TSpeedButton::setFontSpec(const TFont& font)
+{
+    applyFont(this, font, QPalette::ButtonText);
+}
+
+TBitBtn::TBitBtn(QWidget* parent)
+    : TButton(parent)
+{
+    setIconSize(glyphSize);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (kind_ == Kind::Close)
+            window()->close();
+    });
+}
+
+void TBitBtn::setGlyph(const QString& path)
+{
+    QString disabled = path;
+    disabled.insert(disabled.lastIndexOf(u'.'), QStringLiteral("-disabled"));
+    QIcon icon;
+    icon.addPixmap(QPixmap(path), QIcon::Normal);
+    icon.addPixmap(QPixmap(disabled), QIcon::Disabled);
+    setIcon(icon);
+}
+
+} // namespace toolkit

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <QRgb>
+
+namespace toolkit {
+
+// A colour as the layouts name it: either fixed, or one of the desktop's
+// system colours, resolved from the application palette when it is used so it
+// follows the colour scheme. Two system colours compare by name, not by value.
+class TColor {
+public:
+    constexpr TColor(QRgb rgb)
+        : rgb_(rgb)
+    {
+    }
+
+    static constexpr TColor system(QPalette::ColorRole role)
+    {
+        TColor color(0);
+        color.role_ = role;
+        return color;
+    }
+
+    bool isSystem() const { return role_ != QPalette::NoRole; }
+    QColor toQColor() const;
+
+    friend constexpr bool operator==(TColor, TColor) = default;
+
+private:
+    QRgb rgb_;
+    QPalette::ColorRole role_ = QPalette::NoRole;
+};
+
+inline constexpr TColor clYellow { 0xFFFF00 };
+inline constexpr TColor clPurple { 0x800080 };
+inline constexpr TColor clMaroon { 0x800000 };
+inline constexpr TColor clBlue { 0x0000FF };
+inline constexpr TColor clNavy { 0x000080 };
+inline constexpr TColor clAqua { 0x00FFFF };
+inline constexpr TColor clFuchsia { 0xFF00FF };
+inline constexpr TColor clLime { 0x00FF00 };
+
+// Background of text boxes, their text, and the face of buttons and dialogs.
+inline constexpr TColor clWindow = TColor::system(QPalette::Base);
+inline constexpr TColor clWindowText = TColor::system(QPalette::WindowText);
+inline constexpr TColor clBtnFace = TColor::system(QPalette::Button);
+
+} // namespace toolkit

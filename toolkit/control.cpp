@@ -1,0 +1,46 @@
+#include "control.h"
+
+#include <QWidget>
+
+namespace toolkit {
+
+void applyFont(QWidget* widget, const TFont& font, QPalette::ColorRole textRole)
+{
+    widget->setFont(font.toQFont());
+    applyColor(widget, font.color, textRole);
+}
+
+void applyColor(QWidget* widget, TColor color, QPalette::ColorRole role)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, color.toQColor());
+    widget->setPalette(palette);
+}
+
+QString withoutAccelerator(const QString& caption)
+{
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        else if (caption[i] == u'&')
+            continue;
+        shown += caption[i];
+    }
+    return shown;
+}
+
+QChar acceleratorOf(const QString& caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&')
+            continue;
+        if (caption[i + 1] != u'&')
+            return caption[i + 1];
+        ++i;
+    }
+    return {};
+}
+
+} // namespace toolkit

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "colors.h"
+#include "fonts.h"
+
+#include <QChar>
+#include <QPalette>
+#include <QString>
+
+class QWidget;
+
+namespace toolkit {
+
+// Gives `widget` the font and paints its text in the font's colour.
+void applyFont(QWidget* widget, const TFont& font, QPalette::ColorRole textRole);
+
+// Paints `role` of `widget` in `color`.
+void applyColor(QWidget* widget, TColor color, QPalette::ColorRole role);
+
+// A caption as the user reads it: "&" marks the next character as the
+// keyboard accelerator and is not shown; "&&" shows one "&".
+QString withoutAccelerator(const QString& caption);
+
+// The character after the single "&" of a caption, or a null QChar.
+QChar acceleratorOf(const QString& caption);
+
+} // namespace toolkit

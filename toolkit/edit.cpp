@@ -1,0 +1,45 @@
+#include "edit.h"
+
+#include "control.h"
+
+#include <QFocusEvent>
+
+#include <limits>
+
+namespace toolkit {
+
+TEdit::TEdit(QWidget* parent)
+    : QLineEdit(parent)
+{
+    setMaxLength(std::numeric_limits<int>::max());
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TEdit::setFontSpec(const TFont& font)
+{
+    applyFont(this, font, QPalette::Text);
+}
+
+void TEdit::setColor(TColor color)
+{
+    applyColor(this, color, QPalette::Base);
+}
+
+void TEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+        selectAll();
+        break;
+    default:
+        // The mouse places the caret; a window coming back to the front
+        // leaves the selection as it was.
+        break;
+    }
+}
+
+} // namespace toolkit

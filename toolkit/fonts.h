@@ -1,0 +1,28 @@
+#pragma once
+
+#include "colors.h"
+
+#include <QFont>
+
+namespace toolkit {
+
+enum class TFontStyle { Regular, Bold, Italic, BoldItalic };
+
+// A font as the layouts describe it. height is the character height in
+// pixels, without internal leading: the em size.
+struct TFont {
+    const char* name;
+    int height;
+    TFontStyle style = TFontStyle::Regular;
+    TColor color = clWindowText;
+
+    // The same font with its height multiplied by `factor`, rounded.
+    TFont scaled(double factor) const;
+    QFont toQFont() const;
+};
+
+// The layouts name Windows faces. Map each to an installed face of like
+// metrics, so the look does not hang on what fontconfig happens to pick.
+void installFontSubstitutes();
+
+} // namespace toolkit

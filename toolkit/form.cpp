@@ -1,0 +1,274 @@
+#include "form.h"
+
+#include "application.h"
+#include "taskbar.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace toolkit {
+
+namespace {
+
+    // The frame the window manager drew around the last form it framed: the
+    // best guess for the next form's before it is framed itself.
+    QMargins knownFrame;
+
+    bool takesFocus(const QWidget* widget, const QWidget* form)
+    {
+        return widget->isVisibleTo(form) && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus;
+    }
+
+    int scaledLength(int length, double factor) { return static_cast<int>(std::lround(length * factor)); }
+
+} // namespace
+
+TForm::TForm()
+    : canvas_(new QWidget)
+{
+    setWindowFlags(Qt::Window);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    setWidgetResizable(false);
+    canvas_->setObjectName(QStringLiteral("ClientArea"));
+    setWidget(canvas_);
+    viewport()->setBackgroundRole(QPalette::Window);
+    viewport()->setAutoFillBackground(true);
+    horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+}
+
+void TForm::applyLayout(const FormLayout& layout)
+{
+    setObjectName(QString::fromUtf8(layout.name));
+    setWindowTitle(QString::fromUtf8(layout.caption));
+    if (layout.icon)
+        setWindowIcon(QIcon(QString::fromUtf8(layout.icon)));
+
+    // On a desktop of another density the window font grows with it, and
+    // the controls follow by how much taller its text came out than the
+    // layout recorded.
+    const int dpi = Application ? Application->density() : 96;
+    TFont font = layout.font;
+    if (dpi != 96) {
+        font = font.scaled(dpi / 96.0);
+        controlScale_ = QFontMetrics(font.toQFont()).height() / static_cast<double>(layout.textHeight);
+    }
+    setFont(font.toQFont());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, layout.color.toQColor());
+    for (auto role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text })
+        palette.setColor(role, font.color.toQColor());
+    setPalette(palette);
+
+    outer_ = layout.bounds;
+    move(outer_.topLeft());
+    resize(outer_.width() - knownFrame.left() - knownFrame.right(),
+        outer_.height() - knownFrame.top() - knownFrame.bottom());
+}
+
+QRect TForm::scaled(const QRect& bounds) const
+{
+    if (controlScale_ == 1.0)
+        return bounds;
+    return { scaledLength(bounds.left(), controlScale_), scaledLength(bounds.top(), controlScale_),
+        scaledLength(bounds.width(), controlScale_), scaledLength(bounds.height(), controlScale_) };
+}
+
+void TForm::adopt(QWidget* control)
+{
+    control->installEventFilter(this);
+    updateExtent();
+}
+
+void TForm::setTabOrder(std::vector<std::pair<int, QWidget*>> order)
+{
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    tabOrder_.clear();
+    for (const auto& entry : order)
+        tabOrder_.push_back(entry.second);
+    for (std::size_t i = 1; i < tabOrder_.size(); ++i)
+        QWidget::setTabOrder(tabOrder_[i - 1], tabOrder_[i]);
+    // The focusable controls stand above all the others.
+    for (QWidget* control : tabOrder_)
+        control->raise();
+}
+
+QWidget* TForm::firstInTabOrder() const
+{
+    for (QWidget* control : tabOrder_)
+        if (takesFocus(control, this))
+            return control;
+    return nullptr;
+}
+
+void TForm::Show()
+{
+    if (!mainForm_)
+        keepOffTaskbar(this);
+    show();
+    raise();
+    activateWindow();
+    if (Application)
+        Application->formActivated(this);
+}
+
+void TForm::activated()
+{
+    if (onActivate_)
+        Application->dispatch(onActivate_);
+}
+
+bool TForm::event(QEvent* event)
+{
+    const bool handled = QScrollArea::event(event);
+    switch (event->type()) {
+    case QEvent::WindowActivate: {
+        // Qt gives the focus back to the remembered control after this
+        // event; without one it would pick the next in its own chain.
+        QWidget* remembered = focusWidget();
+        if (!remembered || remembered == this || !takesFocus(remembered, this))
+            if (QWidget* first = firstInTabOrder())
+                first->setFocus(Qt::ActiveWindowFocusReason);
+        if (Application)
+            Application->formActivated(this);
+        break;
+    }
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Expose:
+        fitFrame();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* control = qobject_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::Hide:
+        // Hiding the focused control of a form that is not active leaves the
+        // form without one. Done before Qt would move the focus on.
+        if (control && control->isHidden() && Application && Application->ActiveForm() != this) {
+            QWidget* focused = focusWidget();
+            if (focused && (focused == control || control->isAncestorOf(focused)))
+                focused->clearFocus();
+        }
+        break;
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+    case QEvent::Move:
+    case QEvent::Resize:
+        updateExtent();
+        break;
+    default:
+        break;
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (mainForm_)
+        QCoreApplication::quit();
+}
+
+void TForm::changeEvent(QEvent* event)
+{
+    QScrollArea::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !mainForm_ || !Application)
+        return;
+    const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    const bool minimized = windowState() & Qt::WindowMinimized;
+    if (minimized != bool(old & Qt::WindowMinimized))
+        Application->mainFormMinimized(minimized);
+}
+
+void TForm::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    fitFrame();
+}
+
+void TForm::hideEvent(QHideEvent* event)
+{
+    QScrollArea::hideEvent(event);
+    if (!event->spontaneous() && Application)
+        Application->formHidden(this);
+}
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    // Keys the controls leave alone do nothing here: arrows and page keys do
+    // not scroll the client area.
+    event->ignore();
+}
+
+bool TForm::focusNextPrevChild(bool next)
+{
+    if (tabOrder_.empty())
+        return false;
+    const auto count = static_cast<std::ptrdiff_t>(tabOrder_.size());
+    const auto found = std::find(tabOrder_.begin(), tabOrder_.end(), focusWidget());
+    std::ptrdiff_t index = found == tabOrder_.end() ? (next ? -1 : count) : found - tabOrder_.begin();
+    for (std::ptrdiff_t step = 0; step < count; ++step) {
+        index = ((next ? index + 1 : index - 1) % count + count) % count;
+        QWidget* candidate = tabOrder_[static_cast<std::size_t>(index)];
+        if (takesFocus(candidate, this)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            ensureWidgetVisible(candidate, 0, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TForm::updateExtent()
+{
+    int right = 0;
+    int bottom = 0;
+    for (QObject* child : canvas_->children()) {
+        const auto* control = qobject_cast<QWidget*>(child);
+        if (!control || control->isHidden())
+            continue;
+        right = std::max(right, control->geometry().right() + 1);
+        bottom = std::max(bottom, control->geometry().bottom() + 1);
+    }
+    if (canvas_->size() != QSize(right, bottom))
+        canvas_->resize(right, bottom);
+}
+
+void TForm::fitFrame()
+{
+    // The layout's size is the outer one; a window manager's frame is known
+    // only once the window is on screen. Fit the client area to it then, and
+    // again only if the frame itself changes, so a user's resizing stands.
+    if (!isVisible() || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (framed_ && frame == fittedMargins_)
+        return;
+    framed_ = true;
+    fittedMargins_ = frame;
+    knownFrame = frame;
+    const QSize client(outer_.width() - frame.left() - frame.right(), outer_.height() - frame.top() - frame.bottom());
+    if (size() != client)
+        resize(client);
+    if (frameGeometry().topLeft() != outer_.topLeft())
+        move(outer_.topLeft());
+}
+
+} // namespace toolkit

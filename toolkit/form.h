@@ -1,0 +1,87 @@
+#pragma once
+
+#include "colors.h"
+#include "fonts.h"
+
+#include <QMargins>
+#include <QRect>
+#include <QScrollArea>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace toolkit {
+
+// What a form's layout says of the window itself.
+struct FormLayout {
+    const char* name;
+    const char* caption;
+    // Outer place and size on the screen, border and title bar included.
+    QRect bounds;
+    TColor color;
+    TFont font;
+    // The height of a line of the window font as the layout was drawn with.
+    int textHeight;
+    // The form's own title-bar icon; none shows the application's.
+    const char* icon = nullptr;
+};
+
+// A top-level window of the program. Its controls sit at fixed places in a
+// client area that scrolls when the window is smaller than the visible
+// controls' extent. Closing it hides it, except for the main form, whose
+// closing ends the program. Every form remembers its focused control across
+// activations; a form without one, or whose one was hidden meanwhile, gives
+// the focus to its first visible control in tab order.
+class TForm : public QScrollArea {
+    Q_OBJECT
+
+public:
+    TForm();
+
+    void Show();
+    void Close() { close(); }
+    bool isMainForm() const { return mainForm_; }
+    QWidget* canvas() const { return canvas_; }
+
+    // Applied once, by build() in layout.h.
+    void applyLayout(const FormLayout& layout);
+    // Controls scale by this when the desktop's density is not 96 dpi.
+    double controlScale() const { return controlScale_; }
+    QRect scaled(const QRect& bounds) const;
+    void adopt(QWidget* control);
+    void setTabOrder(std::vector<std::pair<int, QWidget*>> order);
+    void setOnActivate(std::function<void()> handler) { onActivate_ = std::move(handler); }
+
+    QWidget* firstInTabOrder() const;
+    const std::vector<QWidget*>& tabOrder() const { return tabOrder_; }
+
+    // Called by the application object.
+    void setMainForm(bool main) { mainForm_ = main; }
+    void activated();
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void updateExtent();
+    void fitFrame();
+
+    QWidget* canvas_;
+    QRect outer_;
+    QMargins fittedMargins_;
+    double controlScale_ = 1.0;
+    bool mainForm_ = false;
+    bool framed_ = false;
+    std::function<void()> onActivate_;
+    std::vector<QWidget*> tabOrder_;
+};
+
+} // namespace toolkit

@@ -1,0 +1,41 @@
+#include "graphics.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+namespace toolkit {
+
+TBevel::TBevel(QWidget* parent)
+    : QFrame(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TBevel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawLine(r.topLeft(), r.topRight());
+    painter.drawLine(r.topLeft(), r.bottomLeft());
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawLine(r.bottomLeft(), r.bottomRight());
+    painter.drawLine(r.topRight(), r.bottomRight());
+}
+
+TImage::TImage(QWidget* parent)
+    : QLabel(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setScaledContents(false);
+}
+
+void TImage::setPicture(const QString& path, const QString& description)
+{
+    setPixmap(QPixmap(path));
+    setAccessibleName(description);
+}
+
+} // namespace toolkit

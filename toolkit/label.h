@@ -1,0 +1,36 @@
+#pragma once
+
+#include "colors.h"
+#include "fonts.h"
+
+#include <QLabel>
+
+namespace toolkit {
+
+// A static text that keeps its top-left corner and takes the size of its
+// text whenever the text or the font changes. The text is never markup; an
+// "&" underlines the character after it. The background is the window's
+// colour unless the label has its own.
+class TLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit TLabel(QWidget* parent);
+
+    void setCaption(const QString& caption);
+    QString caption() const { return text(); }
+    void setFontSpec(const TFont& font);
+    void setColor(TColor color);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void autoSize();
+};
+
+} // namespace toolkit

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <toolkit/buttons.h>
+#include <toolkit/form.h>
+#include <toolkit/graphics.h>
+#include <toolkit/memo.h>
+#include <toolkit/timer.h>
+
+// Introduces the program's authors: a picture and four lines in a box whose
+// background blinks, from start-up to exit, shown or not.
+class TFormabout : public toolkit::TForm {
+    Q_OBJECT
+
+public:
+    TFormabout();
+
+    toolkit::TImage* Image1 = nullptr;
+    toolkit::TMemo* Memo1 = nullptr;
+    toolkit::TBitBtn* BitBtn1 = nullptr;
+    toolkit::TTimer* Timer1 = nullptr;
+
+    void Timer1Timer();
+};
+
+extern TFormabout* Formabout;

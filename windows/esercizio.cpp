@@ -1,0 +1,179 @@
+#include "esercizio.h"
+
+#include "about.h"
+#include "risultato.h"
+
+#include <toolkit/boxes.h>
+#include <toolkit/layout.h>
+
+#include <array>
+#include <variant>
+
+TFormesercizio* Formesercizio = nullptr;
+
+namespace {
+
+using namespace toolkit;
+using F = TFormesercizio;
+
+constexpr TFont signFont { "Comic Sans MS", 21, TFontStyle::Bold, clPurple };
+constexpr TFont promptFont(TColor color) { return { "MS Sans Serif", 19, TFontStyle::BoldItalic, color }; }
+constexpr TFont rowFont(TColor color) { return { "MS Sans Serif", 32, TFontStyle::Bold, color }; }
+constexpr TFont buttonFont { "MS Sans Serif", 11, TFontStyle::Bold, clWindowText };
+
+const FormLayout form {
+    .name = "Formesercizio",
+    .caption = "Addendi-Minuendo-Sottraendo",
+    .bounds = { 196, 151, 544, 375 },
+    .color = clYellow,
+    .font = { "Comic Sans MS", 13, TFontStyle::Bold, clPurple },
+    .textHeight = 19,
+    .icon = ":/assets/smiley.png",
+};
+
+const std::array<ControlRow<F>, 20> controls { {
+    { .member = &F::Bevel2, .name = "Bevel2", .bounds = { 256, 40, 89, 65 } },
+    { .member = &F::Bevel1, .name = "Bevel1", .bounds = { 160, 40, 89, 65 } },
+    { .member = &F::Label1, .name = "Label1", .bounds = { 176, 80, 62, 19 }, .text = "Addizione" },
+    { .member = &F::SpeedButton1, .name = "SpeedButton1", .bounds = { 192, 48, 33, 25 }, .text = "+",
+        .font = signFont, .handler = &F::SpeedButton1Click },
+    { .member = &F::Label2, .name = "Label2", .bounds = { 264, 80, 73, 19 }, .text = "Sottrazione" },
+    { .member = &F::SpeedButton2, .name = "SpeedButton2", .bounds = { 280, 48, 33, 25 }, .text = "-",
+        .font = signFont, .handler = &F::SpeedButton2Click },
+    { .member = &F::Label3, .name = "Label3", .bounds = { 176, 8, 150, 24 }, .text = "Scegli il segno",
+        .font = promptFont(clWindowText) },
+    { .member = &F::Label5, .name = "Label5", .bounds = { 88, 144, 230, 24 }, .text = "quali sono gli addendi?",
+        .font = promptFont(clMaroon), .visible = false },
+    { .member = &F::Label7, .name = "Label7", .bounds = { 144, 224, 103, 37 }, .font = rowFont(clBlue),
+        .visible = false },
+    { .member = &F::Label8, .name = "Label8", .bounds = { 304, 224, 20, 37 }, .text = "0", .font = rowFont(clNavy),
+        .visible = false },
+    { .member = &F::Label9, .name = "Label9", .bounds = { 256, 224, 21, 37 }, .text = "=",
+        .font = rowFont(clWindowText), .visible = false },
+    { .member = &F::SpeedButton7, .name = "SpeedButton7", .bounds = { 472, 200, 57, 49 }, .text = "VAI",
+        .font = TFont { "MS Sans Serif", 24, TFontStyle::Bold, clPurple }, .visible = false,
+        .handler = &F::SpeedButton7Click },
+    { .member = &F::Label4, .name = "Label4", .bounds = { 80, 160, 314, 24 },
+        .text = "scrivi il minuendo e il sottraendo", .font = promptFont(clMaroon), .visible = false },
+    { .member = &F::Image1, .name = "Image1", .bounds = { 24, 16, 105, 105 }, .text = "una bambina con il vestito rosa",
+        .picture = ":/assets/girl.png" },
+    { .member = &F::Image2, .name = "Image2", .bounds = { -16, 192, 105, 105 },
+        .text = "un bambino che pensa con la matita sulle labbra", .visible = false,
+        .picture = ":/assets/thinking.png" },
+    { .member = &F::Edit1, .name = "Edit1", .bounds = { 192, 224, 49, 45 }, .text = "?", .font = rowFont(clYellow),
+        .color = clNavy, .visible = false, .tabOrder = 0 },
+    { .member = &F::Button1, .name = "Button1", .bounds = { 472, 304, 57, 25 }, .text = "ESCI", .font = buttonFont,
+        .tabOrder = 1, .handler = &F::Button1Click },
+    { .member = &F::Button2, .name = "Button2", .bounds = { 472, 264, 57, 25 }, .text = "Cancella",
+        .font = buttonFont, .tabOrder = 2, .handler = &F::Button2Click },
+    { .member = &F::Edit2, .name = "Edit2", .bounds = { 88, 224, 49, 45 }, .text = "?", .font = rowFont(clYellow),
+        .color = clNavy, .visible = false, .tabOrder = 3 },
+    { .member = &F::Btn1, .name = "Btn1", .bounds = { 424, 8, 105, 33 }, .text = "A proposito", .visible = false,
+        .tabOrder = 4, .handler = &F::Btn1Click, .picture = ":/assets/help.png" },
+} };
+
+std::string toText(const QString& text) { return text.toStdString(); }
+QString fromText(const std::string& text) { return QString::fromStdString(text); }
+
+} // namespace
+
+TFormesercizio::TFormesercizio()
+{
+    build<F>(*this, form, controls);
+}
+
+void TFormesercizio::SpeedButton1Click()
+{
+    readBoxes();
+    exercise_.chooseAddition();
+    render();
+}
+
+void TFormesercizio::SpeedButton2Click()
+{
+    readBoxes();
+    exercise_.chooseSubtraction();
+    render();
+}
+
+void TFormesercizio::SpeedButton7Click()
+{
+    readBoxes();
+    const auto outcome = exercise_.submit();
+    if (const auto* rejected = std::get_if<exercise::Rejected>(&outcome))
+        ShowMessage(fromText(rejected->message));
+    else if (const auto* failed = std::get_if<exercise::Failed>(&outcome))
+        throw failed->error;
+    else
+        Formrisultato->Show();
+}
+
+void TFormesercizio::Button1Click()
+{
+    Close();
+}
+
+void TFormesercizio::Button2Click()
+{
+    Pulisci();
+}
+
+void TFormesercizio::Btn1Click()
+{
+    Formabout->Show();
+}
+
+void TFormesercizio::Pulisci()
+{
+    readBoxes();
+    exercise_.clear();
+    render();
+}
+
+bool TFormesercizio::Valido(const QString& text) const
+{
+    return exercise::isWholeNumber(toText(text));
+}
+
+const exercise::Verdict& TFormesercizio::Giudica()
+{
+    readBoxes();
+    exercise_.judge();
+    render();
+    return exercise_.state().verdict;
+}
+
+void TFormesercizio::readBoxes()
+{
+    auto& state = exercise_.state();
+    state.firstOperand = toText(Edit2->text());
+    state.secondOperand = toText(Edit1->text());
+}
+
+void TFormesercizio::render()
+{
+    const auto& state = exercise_.state();
+    const auto& visible = state.visible;
+    Label7->setCaption(fromText(state.Segno));
+    Label8->setCaption(fromText(state.target));
+    // Only a changed text is written back, so the caret and selection of a
+    // box that kept its text stay where the child left them.
+    if (Edit2->text() != fromText(state.firstOperand))
+        Edit2->setText(fromText(state.firstOperand));
+    if (Edit1->text() != fromText(state.secondOperand))
+        Edit1->setText(fromText(state.secondOperand));
+
+    Label5->setVisible(visible.addendsPrompt);
+    Label4->setVisible(visible.subtractionPrompt);
+    Label7->setVisible(visible.signDisplay);
+    Label8->setVisible(visible.targetDisplay);
+    Label9->setVisible(visible.equalsSign);
+    Edit2->setVisible(visible.firstOperandBox);
+    Edit1->setVisible(visible.secondOperandBox);
+    SpeedButton7->setVisible(visible.goButton);
+    Btn1->setVisible(visible.aboutButton);
+    Image2->setVisible(visible.thinkingPicture);
+
+    if (exercise_.takeFocusRequest())
+        Edit2->setFocus(Qt::OtherFocusReason);
+}

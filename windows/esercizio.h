@@ -1,0 +1,65 @@
+#pragma once
+
+#include "exercise.h"
+
+#include <toolkit/buttons.h>
+#include <toolkit/edit.h>
+#include <toolkit/form.h>
+#include <toolkit/graphics.h>
+#include <toolkit/label.h>
+
+// The main window: the sign buttons, the exercise row to fill in, and the
+// buttons to check, clear, leave and open the about window. It owns the
+// exercise and renders it after every operation.
+class TFormesercizio : public toolkit::TForm {
+    Q_OBJECT
+
+public:
+    TFormesercizio();
+
+    toolkit::TBevel* Bevel2 = nullptr;
+    toolkit::TBevel* Bevel1 = nullptr;
+    toolkit::TLabel* Label1 = nullptr;
+    toolkit::TSpeedButton* SpeedButton1 = nullptr;
+    toolkit::TLabel* Label2 = nullptr;
+    toolkit::TSpeedButton* SpeedButton2 = nullptr;
+    toolkit::TLabel* Label3 = nullptr;
+    toolkit::TLabel* Label5 = nullptr;
+    toolkit::TLabel* Label7 = nullptr;
+    toolkit::TLabel* Label8 = nullptr;
+    toolkit::TLabel* Label9 = nullptr;
+    toolkit::TSpeedButton* SpeedButton7 = nullptr;
+    toolkit::TLabel* Label4 = nullptr;
+    toolkit::TImage* Image1 = nullptr;
+    toolkit::TImage* Image2 = nullptr;
+    toolkit::TEdit* Edit1 = nullptr;
+    toolkit::TButton* Button1 = nullptr;
+    toolkit::TButton* Button2 = nullptr;
+    toolkit::TEdit* Edit2 = nullptr;
+    toolkit::TBitBtn* Btn1 = nullptr;
+
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton7Click();
+    void Button1Click();
+    void Button2Click();
+    void Btn1Click();
+
+    void Pulisci();
+    bool Valido(const QString& text) const;
+    // The verdict on the exercise as it stands, for the result window; a
+    // right answer clears the exercise.
+    const exercise::Verdict& Giudica();
+
+    std::int32_t Calcolato() const { return exercise_.state().Calcolato; }
+    // Tests fix the clock the target is drawn from.
+    void setTimeOfDay(exercise::TimeOfDay clock) { exercise_.setClock(std::move(clock)); }
+
+private:
+    void readBoxes();
+    void render();
+
+    exercise::Exercise exercise_;
+};
+
+extern TFormesercizio* Formesercizio;

@@ -1,0 +1,71 @@
+#include "risultato.h"
+
+#include "esercizio.h"
+
+#include <toolkit/layout.h>
+
+#include <array>
+
+TFormrisultato* Formrisultato = nullptr;
+
+namespace {
+
+using namespace toolkit;
+using F = TFormrisultato;
+
+constexpr TFont numberFont(TColor color) { return { "Arial", 64, TFontStyle::Bold, color }; }
+
+const FormLayout form {
+    .name = "Formrisultato",
+    .caption = "Risultato",
+    .bounds = { 270, 189, 392, 303 },
+    .color = clAqua,
+    .font = { "MS Sans Serif", 11, TFontStyle::Regular, clWindowText },
+    .textHeight = 13,
+};
+
+// The left number comes after the right one and the "e" after both, so
+// where long numbers overlap the left paints over the right, and the "e"
+// over both.
+const std::array<ControlRow<F>, 6> controls { {
+    { .member = &F::Label1, .name = "Label1", .bounds = { 48, 32, 194, 56 },
+        .font = TFont { "Arial", 48, TFontStyle::Bold, clBlue } },
+    { .member = &F::Label2, .name = "Label2", .bounds = { 144, 112, 204, 75 }, .font = numberFont(clPurple) },
+    { .member = &F::Label3, .name = "Label3", .bounds = { 48, 184, 185, 24 },
+        .font = TFont { "Arial", 21, TFontStyle::Bold, clPurple } },
+    { .member = &F::Label5, .name = "Label5", .bounds = { 40, 112, 204, 75 }, .font = numberFont(clFuchsia),
+        .color = clAqua },
+    { .member = &F::Label6, .name = "Label6", .bounds = { 112, 136, 19, 37 }, .text = "e",
+        .font = TFont { "MS Sans Serif", 32, TFontStyle::Bold, clYellow }, .visible = false },
+    { .member = &F::Button1, .name = "Button1", .bounds = { 256, 216, 75, 25 }, .text = "CHIUDI",
+        .font = TFont { "MS Sans Serif", 13, TFontStyle::Bold, clWindowText }, .tabOrder = 0,
+        .handler = &F::Button1Click },
+} };
+
+QString fromText(const std::string& text) { return QString::fromStdString(text); }
+
+} // namespace
+
+TFormrisultato::TFormrisultato()
+{
+    build<F>(*this, form, controls, &F::FormShow);
+}
+
+void TFormrisultato::FormShow()
+{
+    const exercise::Verdict& verdict = Formesercizio->Giudica();
+    Label5->setCaption(fromText(verdict.leftNumber));
+    Label2->setCaption(fromText(verdict.rightNumber));
+    Label2->setVisible(verdict.rightNumberShown);
+    Label1->setCaption(fromText(verdict.word));
+    Label1->setVisible(verdict.wordShown);
+    Label3->setCaption(fromText(verdict.sentence));
+    Label3->setVisible(verdict.sentenceShown);
+    Label6->setVisible(verdict.joiningWordShown);
+    Button1->setCaption(fromText(verdict.buttonCaption));
+}
+
+void TFormrisultato::Button1Click()
+{
+    Close();
+}
