@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QApplication;
@@ -37,10 +38,10 @@ public:
     ~TApplication() override;
 
     void Initialize();
-    template <class F>
-    void CreateForm(F*& reference)
+    template <class F, class... Arguments>
+    void CreateForm(F*& reference, Arguments&&... arguments)
     {
-        reference = new F;
+        reference = new F(std::forward<Arguments>(arguments)...);
         adopt(reference);
     }
     // Shows the main form and runs the event loop until the main form closes.

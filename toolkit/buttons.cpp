@@ -65,18 +65,13 @@ void TButton::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Up:
-        if (!alt) {
-            focusNextPrevChild(false);
-            return;
-        }
-        break;
     case Qt::Key_Right:
     case Qt::Key_Down:
-        if (!alt) {
-            focusNextPrevChild(true);
-            return;
-        }
-        break;
+        if (alt)
+            event->ignore();
+        else
+            focusNextPrevChild(event->key() == Qt::Key_Right || event->key() == Qt::Key_Down);
+        return;
     default:
         if (isPlainEnter(event)) {
             click();

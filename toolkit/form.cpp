@@ -126,23 +126,33 @@ void TForm::activated()
 {
     if (onActivate_)
         Application->dispatch(onActivate_);
+    // The window system may still count this form as active, having never
+    // seen another take over: then no activation of its own comes to mend
+    // the focus.
+    if (QApplication::activeWindow() == this)
+        restoreFocus();
+}
+
+void TForm::restoreFocus()
+{
+    QWidget* remembered = focusWidget();
+    if (remembered && remembered != this && takesFocus(remembered, this))
+        return;
+    if (QWidget* first = firstInTabOrder())
+        first->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool TForm::event(QEvent* event)
 {
     const bool handled = QScrollArea::event(event);
     switch (event->type()) {
-    case QEvent::WindowActivate: {
+    case QEvent::WindowActivate:
         // Qt gives the focus back to the remembered control after this
         // event; without one it would pick the next in its own chain.
-        QWidget* remembered = focusWidget();
-        if (!remembered || remembered == this || !takesFocus(remembered, this))
-            if (QWidget* first = firstInTabOrder())
-                first->setFocus(Qt::ActiveWindowFocusReason);
+        restoreFocus();
         if (Application)
             Application->formActivated(this);
         break;
-    }
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Expose:

@@ -71,6 +71,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    void restoreFocus();
     void updateExtent();
     void fitFrame();
 

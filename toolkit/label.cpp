@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace toolkit {
 
 namespace {
@@ -44,9 +46,16 @@ void TLabel::setColor(TColor color)
 
 QSize TLabel::sizeHint() const
 {
-    // An empty caption still takes the height of a line, as a space would.
-    const QString measured = text().isEmpty() || text() == u"&" ? QStringLiteral(" ") : text();
-    return QFontMetrics(font()).size(textFlags, measured);
+    // Advance widths and whole line heights, as the text is laid out when
+    // painted. An empty caption still takes the height of a line, as a space
+    // would.
+    const QString shown = withoutAccelerator(text());
+    const QFontMetrics metrics(font());
+    const QStringList lines = (shown.isEmpty() ? QStringLiteral(" ") : shown).split(u'\n');
+    int width = 0;
+    for (const QString& line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    return { width, metrics.height() * static_cast<int>(lines.size()) };
 }
 
 void TLabel::paintEvent(QPaintEvent*)

@@ -1,0 +1,68 @@
+#pragma once
+
+// Real input for window tests: keys and clicks go through the window
+// system's path, so shortcuts, focus and modality apply as for a user.
+
+#include <QApplication>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <functional>
+
+namespace testinput {
+
+inline QWindow* windowOf(QWidget* widget)
+{
+    return widget->window()->windowHandle();
+}
+
+// A key pressed in whichever window has the focus.
+inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* active = QApplication::activeWindow();
+    QWindow* window = active ? active->windowHandle() : QGuiApplication::focusWindow();
+    QTest::keyClick(window, key, modifiers);
+}
+
+inline void type(const QString& text)
+{
+    QWidget* active = QApplication::activeWindow();
+    QWindow* window = active ? active->windowHandle() : QGuiApplication::focusWindow();
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
+inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000)
+{
+    return QTest::qWaitFor(condition, milliseconds);
+}
+
+// A left click at the middle of `widget`, as the mouse would give it on a
+// desktop whose window manager activates a window when it is clicked.
+inline void click(QWidget* widget, QPoint at = {})
+{
+    QWidget* window = widget->window();
+    if (QApplication::activeWindow() != window && !QApplication::activeModalWidget()) {
+        window->activateWindow();
+        waitFor([window] { return QApplication::activeWindow() == window; });
+    }
+    if (at.isNull())
+        at = widget->rect().center();
+    QTest::mouseClick(windowOf(widget), Qt::LeftButton, Qt::NoModifier, widget->mapTo(widget->window(), at));
+}
+
+// The widgets' idea of the active window, which follows the window system's
+// a little later.
+inline bool waitActive(QWidget* window)
+{
+    return waitFor([window] { return QApplication::activeWindow() == window; });
+}
+
+inline bool waitFocus(QWidget* widget)
+{
+    return waitFor([widget] { return QApplication::focusWidget() == widget; });
+}
+
+} // namespace testinput

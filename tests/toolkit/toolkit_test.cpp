@@ -1,0 +1,540 @@
+#include "test_form.h"
+
+#include "../support/input.h"
+
+#include <toolkit/application.h>
+#include <toolkit/boxes.h>
+#include <toolkit/control.h>
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace testinput;
+using toolkit::TMessageDialog;
+
+struct SeenBox {
+    TMessageDialog::Kind kind;
+    QString caption;
+    QString text;
+    QString shown;
+};
+
+class ToolkitTest : public testing::Test {
+protected:
+    std::unique_ptr<toolkit::TApplication> app = std::make_unique<toolkit::TApplication>();
+    TestForm* A = nullptr;
+    TestForm* B = nullptr;
+    TestForm* C = nullptr;
+    std::vector<SeenBox> boxes;
+
+    void SetUp() override
+    {
+        toolkit::setBoxHook([this](TMessageDialog& box) {
+            boxes.push_back({ box.kind(), box.windowTitle(), box.text(), box.shownText() });
+        });
+        A = create("A", { 100, 100, 320, 240 });
+        B = create("B", { 150, 150, 320, 240 });
+        C = create("C", { 200, 200, 320, 240 });
+        A->Show();
+        ASSERT_TRUE(waitActive(A));
+    }
+
+    void TearDown() override { toolkit::setBoxHook({}); }
+
+    TestForm* create(const char* name, QRect bounds)
+    {
+        TestForm* form = nullptr;
+        Application->CreateForm(form, testFormLayout(name, bounds));
+        return form;
+    }
+
+    static bool activate(TestForm* form)
+    {
+        form->activateWindow();
+        return waitActive(form);
+    }
+
+    static QWidget* focused() { return QApplication::focusWidget(); }
+};
+
+TEST_F(ToolkitTest, TheFirstFormIsTheMainForm)
+{
+    EXPECT_EQ(Application->MainForm(), A);
+    EXPECT_TRUE(A->isMainForm());
+    EXPECT_FALSE(B->isMainForm());
+    EXPECT_FALSE(B->isVisible());
+}
+
+TEST_F(ToolkitTest, ActivationRunsWhenTheFocusMovesBetweenForms)
+{
+    EXPECT_EQ(A->activations, 1);
+    B->Show();
+    EXPECT_EQ(B->activations, 1) << "showing activates at once";
+    ASSERT_TRUE(waitActive(B));
+    EXPECT_EQ(B->activations, 1) << "the window system's own activation is the same one";
+
+    ASSERT_TRUE(activate(A));
+    EXPECT_EQ(A->activations, 2);
+    B->Show();
+    EXPECT_EQ(B->activations, 2) << "showing a visible form brings it to the front and activates it";
+}
+
+TEST_F(ToolkitTest, ReturningFromAnotherProgramIsNoActivation)
+{
+    QWidget other; // stands for another program's window
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(waitActive(&other));
+    ASSERT_TRUE(activate(A));
+    EXPECT_EQ(A->activations, 1);
+}
+
+TEST_F(ToolkitTest, HidingTheActiveFormActivatesTheTopMostOther)
+{
+    B->Show();
+    C->Show();
+    B->Show();
+    ASSERT_EQ(Application->ActiveForm(), B);
+    const int before = C->activations;
+    B->Close();
+    EXPECT_FALSE(B->isVisible());
+    EXPECT_EQ(Application->ActiveForm(), C);
+    EXPECT_EQ(C->activations, before + 1);
+    EXPECT_TRUE(waitActive(C));
+    EXPECT_EQ(A->activations, 1);
+}
+
+TEST_F(ToolkitTest, ClosingAFormOnlyHidesItAndKeepsItsTexts)
+{
+    B->Show();
+    B->Edit1->setText("kept");
+    B->Close();
+    EXPECT_FALSE(B->isVisible());
+    B->Show();
+    EXPECT_EQ(B->Edit1->text(), "kept");
+}
+
+TEST_F(ToolkitTest, ClosingTheMainFormEndsTheEventLoop)
+{
+    B->Show();
+    QTimer::singleShot(0, A, [this] { A->Close(); });
+    QTimer failsafe;
+    failsafe.callOnTimeout([] { QCoreApplication::exit(99); });
+    failsafe.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0);
+}
+
+TEST_F(ToolkitTest, FirstActivationFocusesTheFirstControlInTabOrder)
+{
+    EXPECT_TRUE(waitFocus(A->Edit1)) << "tab order 0, though created after Button2";
+    EXPECT_EQ(A->Edit1->selectedText(), "") << "activation does not select";
+}
+
+TEST_F(ToolkitTest, TabFollowsTheTabOrderAndSkipsHiddenControls)
+{
+    std::vector<QWidget*> seen;
+    for (int i = 0; i < 5; ++i) {
+        press(Qt::Key_Tab);
+        seen.push_back(focused());
+    }
+    const std::vector<QWidget*> expected { A->Edit2, A->Button1, A->Button2, A->Edit1, A->Edit2 };
+    EXPECT_EQ(seen, expected);
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(focused(), A->Edit1);
+    A->BitBtn1->show();
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(focused(), A->BitBtn1) << "backwards from the first wraps to the last visible";
+}
+
+TEST_F(ToolkitTest, FocusComesBackToTheLastFocusedControl)
+{
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), A->Edit2);
+    A->Edit2->setCursorPosition(1);
+    B->Show();
+    ASSERT_TRUE(waitActive(B));
+    ASSERT_TRUE(activate(A));
+    EXPECT_TRUE(waitFocus(A->Edit2));
+    EXPECT_EQ(A->Edit2->selectedText(), "") << "coming back selects nothing";
+
+    A->hide();
+    A->Show();
+    ASSERT_TRUE(waitActive(A));
+
+    EXPECT_EQ(focused(), A->Edit2) << "also across hide and show";
+}
+
+TEST_F(ToolkitTest, AFocusedControlHiddenWhileInactiveIsForgotten)
+{
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), A->Edit2);
+    B->Show();
+    A->Edit2->hide();
+    A->Edit2->show();
+    B->Close();
+    ASSERT_TRUE(waitActive(A));
+
+    EXPECT_EQ(focused(), A->Edit1) << "the first visible control in tab order, not the remembered one";
+}
+
+TEST_F(ToolkitTest, HidingBeforeTheWindowSystemCatchesUpStillForgets)
+{
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), A->Edit2);
+    // Show() hands the activation to B at once, while the window system may
+    // still count A as active: A's focused control goes all the same.
+    B->Show();
+    A->Edit2->hide();
+    A->Edit1->hide();
+    B->Close();
+    EXPECT_TRUE(waitFocus(A->Button1));
+}
+
+TEST_F(ToolkitTest, EditSelectsOnKeyboardAndProgramFocusButNotOnClick)
+{
+    A->Edit2->setText("12345");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(A->Edit2->selectedText(), "12345");
+    type("7");
+    EXPECT_EQ(A->Edit2->text(), "7") << "typing replaces the selection";
+
+    A->Edit1->setText("abc");
+    click(A->Edit1);
+    EXPECT_EQ(focused(), A->Edit1);
+    EXPECT_EQ(A->Edit1->selectedText(), "");
+
+    A->Edit2->setText("xyz");
+    A->Edit2->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(A->Edit2->selectedText(), "xyz");
+}
+
+TEST_F(ToolkitTest, EditTakesAHundredThousandCharacters)
+{
+    const QString text(100000, u'9');
+    QGuiApplication::clipboard()->setText(text);
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(A->Edit1->text().size(), 100000);
+}
+
+TEST_F(ToolkitTest, EnterAndSpacePressTheFocusedButton)
+{
+    A->Button1->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    press(Qt::Key_Space);
+    EXPECT_EQ(A->button1Clicks, 3);
+    for (auto held : { Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier })
+        press(Qt::Key_Return, held);
+    EXPECT_EQ(A->button1Clicks, 3) << "Enter with Shift, Ctrl or Alt presses nothing";
+    A->Edit1->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(A->button1Clicks + A->button2Clicks, 3) << "no button is a default or cancel button";
+}
+
+TEST_F(ToolkitTest, ArrowKeysOnAButtonMoveAlongTheTabOrder)
+{
+    A->Button1->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Right);
+    EXPECT_EQ(focused(), A->Button2);
+    press(Qt::Key_Down);
+    EXPECT_EQ(focused(), A->Edit1) << "wraps past the last visible control";
+    EXPECT_EQ(A->Edit1->selectedText(), "?") << "arriving from the keyboard selects";
+    A->Button1->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Left);
+    EXPECT_EQ(focused(), A->Edit2);
+    A->Button1->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Up);
+    EXPECT_EQ(focused(), A->Edit2);
+    A->Button1->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(focused(), A->Button1) << "not while Alt is held";
+}
+
+TEST_F(ToolkitTest, AcceleratorsPressButtonsAtOnce)
+{
+    press(Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(A->button2Clicks, 1) << "Alt+S from a text box";
+    EXPECT_EQ(focused(), A->Edit1) << "the focus stays where it was";
+    press(Qt::Key_S);
+    EXPECT_EQ(A->button2Clicks, 1) << "a plain S is typed into the box";
+    EXPECT_EQ(A->Edit1->text(), "?s");
+    A->Button1->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_S);
+    EXPECT_EQ(A->button2Clicks, 2) << "a plain S while a button has the focus";
+}
+
+TEST_F(ToolkitTest, SpeedButtonsNeverTakeTheFocus)
+{
+    click(A->SpeedButton1);
+    EXPECT_EQ(A->speedClicks, 1);
+    EXPECT_EQ(focused(), A->Edit1);
+}
+
+TEST_F(ToolkitTest, CloseKindButtonHidesItsForm)
+{
+    B->Show();
+    B->BitBtn1->show();
+    click(B->BitBtn1);
+    EXPECT_FALSE(B->isVisible());
+    EXPECT_EQ(Application->ActiveForm(), A);
+}
+
+TEST_F(ToolkitTest, BitBtnGlyphAndItsGreyedTwin)
+{
+    const QIcon icon = A->BitBtn1->icon();
+    EXPECT_EQ(A->BitBtn1->iconSize(), QSize(18, 18));
+    const QImage normal = icon.pixmap(18, 18, QIcon::Normal).toImage();
+    const QImage disabled = icon.pixmap(18, 18, QIcon::Disabled).toImage();
+    EXPECT_EQ(normal.size(), QSize(18, 18));
+    EXPECT_NE(normal, disabled);
+}
+
+TEST_F(ToolkitTest, AFailureEndsTheHandlerAndShowsTheErrorBox)
+{
+    A->failNext = true;
+    click(A->SpeedButton1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, TMessageDialog::Kind::Error);
+    EXPECT_EQ(boxes[0].caption, Application->Title());
+    EXPECT_EQ(boxes[0].text, "'x' is not a valid integer value.");
+    EXPECT_FALSE(A->ranPastFailure);
+
+    A->failNext = false;
+    click(A->SpeedButton1);
+    EXPECT_TRUE(A->ranPastFailure) << "the program goes on";
+}
+
+TEST_F(ToolkitTest, MessageBoxShowsAcceleratorsLikeALabel)
+{
+    ShowMessage("a&b && c");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, TMessageDialog::Kind::Message);
+    EXPECT_EQ(boxes[0].caption, Application->Title());
+    EXPECT_EQ(boxes[0].shown, "ab & c");
+    Application->ShowException("a&b");
+    EXPECT_EQ(boxes[1].shown, "a&b.") << "the error box shows the message exactly";
+}
+
+TEST_F(ToolkitTest, RealBoxIsModalAndClosesBackOntoTheActiveForm)
+{
+    toolkit::setBoxHook({});
+    bool wasModal = false;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(waitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+        QWidget* box = QApplication::activeModalWidget();
+        wasModal = box->isModal() && box->windowModality() == Qt::ApplicationModal;
+        caption = box->windowTitle();
+        ASSERT_TRUE(waitActive(box));
+        press(Qt::Key_Escape);
+    });
+    ShowMessage("ciao");
+    EXPECT_TRUE(wasModal);
+    EXPECT_EQ(caption, Application->Title());
+    EXPECT_TRUE(waitActive(A));
+    EXPECT_EQ(A->activations, 1) << "closing a box is no activation";
+}
+
+TEST_F(ToolkitTest, LabelsSizeThemselvesToTheirText)
+{
+    const QFontMetrics metrics(A->Label1->font());
+    EXPECT_EQ(A->Label1->size(), QSize(metrics.horizontalAdvance("Nome"), metrics.height()))
+        << "the laid-out 200 x 50 is only a starting size; the & is not measured";
+    EXPECT_EQ(A->Label1->pos(), QPoint(16, 16));
+    A->Label1->setCaption("Un testo molto più lungo");
+    EXPECT_EQ(A->Label1->width(), metrics.horizontalAdvance("Un testo molto più lungo"));
+    A->Label1->setCaption("");
+    EXPECT_EQ(A->Label1->size(), QSize(metrics.horizontalAdvance(' '), metrics.height()));
+    EXPECT_EQ(A->Label1->pos(), QPoint(16, 16)) << "the top-left corner stays";
+}
+
+TEST_F(ToolkitTest, LabelsShowMarkupAsTyped)
+{
+    const QString markup = "<b>x</b><img src=\"/etc/passwd\">";
+    A->Label1->setCaption(markup);
+    EXPECT_EQ(A->Label1->textFormat(), Qt::PlainText);
+    EXPECT_EQ(A->Label1->width(), QFontMetrics(A->Label1->font()).horizontalAdvance(markup));
+    EXPECT_EQ(A->Label1->accessibleName(), markup);
+}
+
+TEST_F(ToolkitTest, LabelPaintsItsOwnBackgroundOrTheWindowColour)
+{
+    const QImage own = A->Label2->grab().toImage();
+    EXPECT_EQ(own.pixelColor(own.width() - 1, own.height() - 1), QColor(0x00FF00));
+    A->Label1->setCaption("x");
+    const QImage plain = A->Label1->grab().toImage();
+    EXPECT_EQ(plain.pixelColor(plain.width() - 1, 0), QColor(0xFFFF00));
+}
+
+TEST_F(ToolkitTest, ControlsTellScreenReadersWhatTheyShow)
+{
+    auto* label = QAccessible::queryAccessibleInterface(A->Label1);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->role(), QAccessible::StaticText);
+    EXPECT_EQ(label->text(QAccessible::Name), "Nome");
+    auto* button = QAccessible::queryAccessibleInterface(A->Button2);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->text(QAccessible::Name), "Secondo");
+    A->Edit1->setText("42");
+    auto* edit = QAccessible::queryAccessibleInterface(A->Edit1);
+    EXPECT_EQ(edit->role(), QAccessible::EditableText);
+    EXPECT_EQ(edit->text(QAccessible::Value), "42");
+    auto* image = QAccessible::queryAccessibleInterface(A->Image1);
+    EXPECT_EQ(image->text(QAccessible::Name), "una bambina");
+    auto* form = QAccessible::queryAccessibleInterface(A);
+    EXPECT_EQ(form->text(QAccessible::Name), "A");
+}
+
+TEST_F(ToolkitTest, ScrollBarsExactlyWhileControlsReachPastTheClientArea)
+{
+    A->resize(400, 300);
+    ASSERT_TRUE(waitFor([&] { return A->size() == QSize(400, 300); }));
+    EXPECT_FALSE(A->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(A->verticalScrollBar()->isVisible());
+
+    A->resize(150, 300);
+    EXPECT_TRUE(waitFor([&] { return A->horizontalScrollBar()->isVisible(); }));
+    EXPECT_EQ(A->Button1->pos(), QPoint(200, 80)) << "controls keep their place";
+
+    A->resize(400, 300);
+    EXPECT_TRUE(waitFor([&] { return !A->horizontalScrollBar()->isVisible(); }));
+
+    A->Label1->setCaption(QString(80, u'W'));
+    EXPECT_TRUE(waitFor([&] { return A->horizontalScrollBar()->isVisible(); })) << "a label growing past the edge";
+    A->Label1->setCaption("W");
+    EXPECT_TRUE(waitFor([&] { return !A->horizontalScrollBar()->isVisible(); }));
+    A->Label1->setCaption(QString(80, u'W'));
+    A->Label1->hide();
+    EXPECT_TRUE(waitFor([&] { return !A->horizontalScrollBar()->isVisible(); })) << "hidden controls do not count";
+}
+
+TEST_F(ToolkitTest, PicturesAreDrawnAtNaturalSizeAndClipped)
+{
+    EXPECT_EQ(A->Image1->geometry(), QRect(-16, 70, 40, 40)) << "a box may start left of the client area";
+    EXPECT_EQ(A->Image1->pixmap().size(), QSize(86, 117));
+    EXPECT_FALSE(A->Image1->hasScaledContents());
+}
+
+TEST_F(ToolkitTest, TimerFiresThroughItsHook)
+{
+    EXPECT_TRUE(A->Timer1->isEnabled());
+    EXPECT_EQ(A->Timer1->interval(), 60000);
+    A->Timer1->fire();
+    EXPECT_EQ(A->ticks, 1);
+}
+
+TEST_F(ToolkitTest, MemoWrapsWithoutScrollBars)
+{
+    EXPECT_EQ(A->Memo1->lines(), QStringList({ "uno", "due" }));
+    EXPECT_EQ(A->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(A->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(A->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(A->Memo1->color(), toolkit::clWindow);
+}
+
+TEST_F(ToolkitTest, MinimisingTheMainFormTakesTheOthersAlong)
+{
+    B->Show();
+    C->Show();
+    A->showMinimized();
+    ASSERT_TRUE(waitFor([&] { return !B->isVisible() && !C->isVisible(); }));
+    A->showNormal();
+    EXPECT_TRUE(waitFor([&] { return B->isVisible() && C->isVisible(); }));
+    B->showMinimized();
+    EXPECT_TRUE(waitFor([&] { return B->isMinimized(); }));
+    EXPECT_TRUE(C->isVisible()) << "other forms minimise alone";
+}
+
+struct Title {
+    const char* name;
+    const char* path;
+    const char* title;
+    friend std::ostream& operator<<(std::ostream& os, const Title& row) { return os << row.name; }
+};
+
+class TitleFromExecutable : public testing::TestWithParam<Title> { };
+
+TEST_P(TitleFromExecutable, Rule)
+{
+    EXPECT_EQ(toolkit::titleFromExecutable(GetParam().path), GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, TitleFromExecutable,
+    testing::Values(Title { "plain", "/usr/bin/addendi", "Addendi" },
+        Title { "upper_case_with_extension", "C:/Giochi/MYDRILL.EXE", "Mydrill" },
+        Title { "cut_at_first_dot", "/opt/a.b.c", "A" },
+        Title { "mixed_case", "aDDenDI", "Addendi" },
+        Title { "empty_name", "/opt/.hidden", "" }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct Ending {
+    const char* name;
+    const char* message;
+    const char* shown;
+    friend std::ostream& operator<<(std::ostream& os, const Ending& row) { return os << row.name; }
+};
+
+class ErrorBoxText : public testing::TestWithParam<Ending> { };
+
+TEST_P(ErrorBoxText, FullStopRule)
+{
+    EXPECT_EQ(toolkit::errorBoxText(QString::fromUtf8(GetParam().message)), QString::fromUtf8(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, ErrorBoxText,
+    testing::Values(Ending { "empty", "", "" },
+        Ending { "letter", "value", "value." },
+        Ending { "full_stop", "end.", "end." },
+        Ending { "exclamation_sorts_before", "no!", "no!" },
+        Ending { "hyphen_sorts_before", "a-", "a-" },
+        Ending { "slash_sorts_after", "a/", "a/." },
+        Ending { "quote_sorts_before", "'?'", "'?'" },
+        Ending { "accented_letter", "perché", "perché." }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+class Density : public testing::Test {
+protected:
+    std::unique_ptr<toolkit::TApplication> app = std::make_unique<toolkit::TApplication>();
+
+    std::unique_ptr<TestForm> formAt(int dpi)
+    {
+        Application->setDensity(dpi);
+        return std::make_unique<TestForm>(testFormLayout("D", { 0, 0, 320, 240 }));
+    }
+};
+
+TEST_F(Density, At96NothingIsRescaled)
+{
+    const auto form = formAt(96);
+    EXPECT_EQ(form->controlScale(), 1.0);
+    EXPECT_EQ(form->font().pixelSize(), 11);
+    EXPECT_EQ(form->Button1->geometry(), QRect(200, 80, 60, 25));
+    EXPECT_EQ(form->Label2->font().pixelSize(), 20);
+}
+
+TEST_F(Density, ElsewhereTheWindowFontAndThenTheControlsScale)
+{
+    const auto form = formAt(144);
+    EXPECT_EQ(form->font().pixelSize(), 17) << "11 px at 144 / 96";
+    const double factor = QFontMetrics(form->font()).height() / 13.0;
+    EXPECT_DOUBLE_EQ(form->controlScale(), factor);
+    EXPECT_NE(factor, 1.0);
+    auto round = [&](int v) { return static_cast<int>(std::lround(v * factor)); };
+    EXPECT_EQ(form->Button1->geometry(), QRect(round(200), round(80), round(60), round(25)));
+    EXPECT_EQ(form->Label2->font().pixelSize(), round(20)) << "own fonts scale by the same factor";
+    EXPECT_EQ(form->Label2->pos(), QPoint(round(16), round(40)));
+}
+
+} // namespace

@@ -1,0 +1,217 @@
+#include "program.h"
+
+#include <QScrollBar>
+
+#include <set>
+
+namespace {
+
+using namespace testinput;
+
+std::set<QString> visibleControls(QWidget* form)
+{
+    std::set<QString> names;
+    for (auto* child : form->findChildren<QWidget*>(QString(), Qt::FindChildrenRecursively))
+        if (child->parentWidget() && child->parentWidget()->objectName() == u"ClientArea" && child->isVisible())
+            names.insert(child->objectName());
+    return names;
+}
+
+const std::set<QString> atStartUp { "Bevel1", "Bevel2", "Label1", "Label2", "Label3", "SpeedButton1",
+    "SpeedButton2", "Image1", "Button1", "Button2" };
+
+const std::set<QString> exerciseOpen(const QString& prompt)
+{
+    auto names = atStartUp;
+    names.insert({ prompt, "Label7", "Label8", "Label9", "Edit1", "Edit2", "SpeedButton7", "Btn1", "Image2" });
+    return names;
+}
+
+using ExerciseWindow = ProgramTest;
+
+TEST_F(ExerciseWindow, StartsWaitingForASign)
+{
+    EXPECT_EQ(Formesercizio->windowTitle(), "Addendi-Minuendo-Sottraendo");
+    EXPECT_EQ(visibleControls(Formesercizio), atStartUp);
+    EXPECT_FALSE(Formrisultato->isVisible());
+    EXPECT_FALSE(Formabout->isVisible());
+    EXPECT_TRUE(waitFocus(Formesercizio->Button1)) << "ESCI, the first visible control in tab order";
+    EXPECT_EQ(Formesercizio->Label3->caption(), "Scegli il segno");
+}
+
+TEST_F(ExerciseWindow, PlusOpensAnAddition)
+{
+    const int target = choose('+');
+    EXPECT_EQ(visibleControls(Formesercizio), exerciseOpen("Label5"));
+    EXPECT_EQ(Formesercizio->Label5->caption(), "quali sono gli addendi?");
+    EXPECT_EQ(Formesercizio->Label7->caption(), "+");
+    EXPECT_GE(target, 0);
+    EXPECT_LE(target, 49);
+    EXPECT_EQ(Formesercizio->Label8->caption(), QString::number(target)) << "no sign, no leading zeros";
+    EXPECT_EQ(Formesercizio->Edit1->text(), "?");
+    ASSERT_TRUE(waitFocus(Formesercizio->Edit2));
+    EXPECT_EQ(Formesercizio->Edit2->selectedText(), "?");
+    type("7");
+    EXPECT_EQ(Formesercizio->Edit2->text(), "7") << "a digit replaces the ?";
+}
+
+TEST_F(ExerciseWindow, MinusOpensASubtractionAndTheSignsSwapPrompts)
+{
+    choose('-');
+    EXPECT_EQ(visibleControls(Formesercizio), exerciseOpen("Label4"));
+    EXPECT_EQ(Formesercizio->Label4->caption(), "scrivi il minuendo e il sottraendo");
+    EXPECT_EQ(Formesercizio->Label7->caption(), "-");
+    EXPECT_TRUE(waitFocus(Formesercizio->Edit2));
+    choose('+');
+    EXPECT_EQ(visibleControls(Formesercizio), exerciseOpen("Label5"));
+}
+
+TEST_F(ExerciseWindow, ChoosingAgainResetsTheBoxes)
+{
+    choose('+');
+    answer("20", "3");
+    choose('+');
+    EXPECT_EQ(Formesercizio->Edit2->text(), "?");
+    EXPECT_EQ(Formesercizio->Edit1->text(), "?");
+}
+
+TEST_F(ExerciseWindow, CancellaBeforeASignChangesNothing)
+{
+    click(Formesercizio->Button2);
+    EXPECT_EQ(visibleControls(Formesercizio), atStartUp);
+    EXPECT_EQ(Formesercizio->Label8->caption(), "0");
+}
+
+TEST_F(ExerciseWindow, CancellaAfterMinusKeepsItsPromptAndPicture)
+{
+    choose('-');
+    answer("9", "2");
+    click(Formesercizio->Button2);
+    auto expected = atStartUp;
+    expected.insert({ "Label4", "Image2", "Btn1" });
+    EXPECT_EQ(visibleControls(Formesercizio), expected);
+    EXPECT_EQ(Formesercizio->Edit2->text(), "?");
+    EXPECT_EQ(Formesercizio->Edit1->text(), "?");
+    EXPECT_EQ(Formesercizio->Label8->caption(), "0");
+}
+
+TEST_F(ExerciseWindow, ABadSecondNumberBringsThePlainMessage)
+{
+    choose('+');
+    answer("5", "abc");
+    go();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, toolkit::TMessageDialog::Kind::Message);
+    EXPECT_EQ(boxes[0].caption, Application->Title());
+    EXPECT_EQ(boxes[0].shown, " abc  non è un numero!");
+    EXPECT_FALSE(Formrisultato->isVisible());
+    EXPECT_EQ(Formesercizio->Edit1->text(), "abc");
+}
+
+TEST_F(ExerciseWindow, TheQuestionMarkLeftInTheSecondBoxIsNotANumber)
+{
+    choose('+');
+    Formesercizio->Edit2->setFocus(Qt::TabFocusReason);
+    type("5");
+    go();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].shown, " ?  non è un numero!");
+}
+
+TEST_F(ExerciseWindow, TypedMarkupAndAcceleratorsInTheMessageAreShownAsLabelsShowThem)
+{
+    choose('+');
+    answer("5", "<b>a&b</b>");
+    go();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].shown, " <b>ab</b>  non è un numero!");
+}
+
+TEST_F(ExerciseWindow, ABadFirstNumberBringsTheErrorBoxAndNoVerdict)
+{
+    choose('+');
+    testinput::press(Qt::Key_Tab);
+    testinput::press(Qt::Key_Tab);
+    type("3");
+    go();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, toolkit::TMessageDialog::Kind::Error);
+    EXPECT_EQ(boxes[0].caption, Application->Title());
+    EXPECT_EQ(boxes[0].shown, "'?' is not a valid integer value.");
+    EXPECT_FALSE(Formrisultato->isVisible());
+
+    Formesercizio->Edit2->setFocus(Qt::TabFocusReason);
+    type("4");
+    go();
+    EXPECT_TRUE(Formrisultato->isVisible()) << "the windows stay usable after the error box";
+}
+
+TEST_F(ExerciseWindow, AnAcceptedAnswerShowsTheResultWindowActive)
+{
+    choose('+');
+    answer("1", "2");
+    go();
+    EXPECT_TRUE(Formrisultato->isVisible());
+    EXPECT_EQ(Application->ActiveForm(), Formrisultato);
+    EXPECT_TRUE(waitActive(Formrisultato));
+    EXPECT_TRUE(waitFocus(Formrisultato->Button1));
+}
+
+TEST_F(ExerciseWindow, TabOrderFromTheFirstBox)
+{
+    choose('+');
+    ASSERT_TRUE(waitFocus(Formesercizio->Edit2));
+    std::vector<QWidget*> seen;
+    for (int i = 0; i < 5; ++i) {
+        press(Qt::Key_Tab);
+        seen.push_back(QApplication::focusWidget());
+    }
+    const std::vector<QWidget*> expected { Formesercizio->Btn1, Formesercizio->Edit1, Formesercizio->Button1,
+        Formesercizio->Button2, Formesercizio->Edit2 };
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(ExerciseWindow, AProposito)
+{
+    choose('+');
+    click(Formesercizio->Btn1);
+    EXPECT_TRUE(Formabout->isVisible());
+    EXPECT_EQ(Application->ActiveForm(), Formabout);
+}
+
+TEST_F(ExerciseWindow, EsciEndsTheProgram)
+{
+    EXPECT_EQ(runUntilExit([] { click(Formesercizio->Button1); }), 0);
+}
+
+TEST_F(ExerciseWindow, SpaceOrEnterAtStartUpPressesEsci)
+{
+    for (Qt::Key key : { Qt::Key_Space, Qt::Key_Return }) {
+        Formesercizio->Show();
+        ASSERT_TRUE(waitFocus(Formesercizio->Button1));
+        EXPECT_EQ(runUntilExit([key] { press(key); }), 0) << key;
+    }
+}
+
+TEST_F(ExerciseWindow, ClosingItEndsTheProgramWhateverIsOpen)
+{
+    choose('+');
+    answer("1", "1");
+    go();
+    click(Formesercizio->Btn1);
+    ASSERT_TRUE(Formrisultato->isVisible() && Formabout->isVisible());
+    EXPECT_EQ(runUntilExit([] { Formesercizio->close(); }), 0);
+}
+
+TEST_F(ExerciseWindow, ResizingMovesNothingAndScrollsWhenSmall)
+{
+    const QPoint vai = Formesercizio->SpeedButton7->pos();
+    Formesercizio->resize(300, 200);
+    EXPECT_TRUE(waitFor([] { return Formesercizio->horizontalScrollBar()->isVisible(); }));
+    EXPECT_TRUE(Formesercizio->verticalScrollBar()->isVisible());
+    EXPECT_EQ(Formesercizio->SpeedButton7->pos(), vai);
+    Formesercizio->resize(800, 600);
+    EXPECT_TRUE(waitFor([] { return !Formesercizio->horizontalScrollBar()->isVisible(); }));
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+#include "program.h"
+
+#include "../exercise/clock.h"
+
+#include <QScrollBar>
+
+namespace {
+
+using namespace testinput;
+using exercise::testing::timeDrawing;
+
+class ResultWindow : public ProgramTest {
+protected:
+    // Draws `target` for the next sign, as if the child clicked at the
+    // millisecond that gives it.
+    void nextTarget(int target)
+    {
+        Formesercizio->setTimeOfDay([t = timeDrawing(target)] { return t; });
+    }
+
+    void expectVerdict(const QString& left, const QString& right, bool correct)
+    {
+        EXPECT_EQ(Formrisultato->Label5->caption(), left);
+        EXPECT_EQ(Formrisultato->Label2->caption(), right);
+        EXPECT_TRUE(Formrisultato->Label6->isVisible());
+        EXPECT_EQ(Formrisultato->Label1->caption(), correct ? "ESATTO" : "ATTENZIONE");
+        EXPECT_EQ(Formrisultato->Label3->caption(), correct ? "è il risultato giusto !" : "non è corretto!");
+        EXPECT_EQ(Formrisultato->Button1->caption(), correct ? "ESCI" : "RIPROVA");
+    }
+};
+
+TEST_F(ResultWindow, StartsHiddenWithItsLayout)
+{
+    EXPECT_FALSE(Formrisultato->isVisible());
+    EXPECT_EQ(Formrisultato->windowTitle(), "Risultato");
+    EXPECT_EQ(Formrisultato->Button1->caption(), "CHIUDI");
+    EXPECT_FALSE(Formrisultato->Label6->isVisibleTo(Formrisultato)) << "the e waits for the first verdict";
+}
+
+TEST_F(ResultWindow, RightAdditionClearsTheExercise)
+{
+    const int target = choose('+');
+    answer(QString::number(target - 1), "1");
+    go();
+    ASSERT_TRUE(Formrisultato->isVisible());
+    expectVerdict(QString::number(target - 1), "1", true);
+    EXPECT_FALSE(Formesercizio->Edit2->isVisible()) << "cleared at the same moment";
+    EXPECT_FALSE(Formesercizio->Label8->isVisible());
+    EXPECT_EQ(Formesercizio->Edit2->text(), "?");
+}
+
+TEST_F(ResultWindow, RightSubtraction)
+{
+    const int target = choose('-');
+    answer(QString::number(target + 10), "10");
+    go();
+    expectVerdict(QString::number(target + 10), "10", true);
+}
+
+TEST_F(ResultWindow, WrongAnswerKeepsTheExercise)
+{
+    nextTarget(7);
+    choose('-');
+    answer("3", "10");
+    go();
+    expectVerdict("3", "10", false);
+    EXPECT_TRUE(Formesercizio->Edit2->isVisible());
+    EXPECT_EQ(Formesercizio->Edit2->text(), "3");
+    EXPECT_EQ(Formesercizio->Label8->caption(), "7");
+}
+
+TEST_F(ResultWindow, VaiAgainJudgesAgainInPlace)
+{
+    nextTarget(7);
+    choose('-');
+    answer("3", "10");
+    go();
+    ASSERT_EQ(Formrisultato->Label1->caption(), "ATTENZIONE");
+    ASSERT_TRUE(activateAndWait(Formesercizio));
+    Formesercizio->Edit2->setFocus(Qt::TabFocusReason);
+    type("10");
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    type("3");
+    go();
+    expectVerdict("10", "3", true);
+    EXPECT_EQ(Application->ActiveForm(), Formrisultato);
+}
+
+TEST_F(ResultWindow, NumbersAreShownAsTyped)
+{
+    nextTarget(40);
+    choose('+');
+    answer("$A", "x1E");
+    go();
+    expectVerdict("$A", "x1E", true);
+}
+
+struct Wrap {
+    const char* name;
+    const char* first;
+    const char* second;
+    bool correct;
+    friend std::ostream& operator<<(std::ostream& os, const Wrap& row) { return os << row.name; }
+};
+
+class WrapAround : public ResultWindow, public testing::WithParamInterface<Wrap> { };
+
+TEST_P(WrapAround, SumsWrapIn32Bits)
+{
+    nextTarget(0);
+    choose('+');
+    answer(GetParam().first, GetParam().second);
+    go();
+    expectVerdict(GetParam().first, GetParam().second, GetParam().correct);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, WrapAround,
+    testing::Values(Wrap { "max_plus_one_is_min_not_zero", "2147483647", "1", false },
+        Wrap { "min_plus_min_is_zero", "-2147483648", "-2147483648", true },
+        Wrap { "hex_all_ones_plus_one_is_zero", "$FFFFFFFF", "1", true }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(ResultWindow, ActivatingItAgainAfterARightAnswerJudgesTheClearedExercise)
+{
+    nextTarget(23);
+    choose('+');
+    answer("20", "3");
+    go();
+    ASSERT_EQ(Formrisultato->Label1->caption(), "ESATTO");
+
+    ASSERT_TRUE(activateAndWait(Formesercizio));
+    ASSERT_TRUE(activateAndWait(Formrisultato));
+    expectVerdict("?", "?", false);
+}
+
+TEST_F(ResultWindow, ReturningFromAnotherProgramDoesNotJudgeAgain)
+{
+    nextTarget(23);
+    choose('+');
+    answer("20", "3");
+    go();
+    ASSERT_TRUE(waitActive(Formrisultato));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(waitActive(&other));
+    ASSERT_TRUE(activateAndWait(Formrisultato));
+    EXPECT_EQ(Formrisultato->Label1->caption(), "ESATTO");
+}
+
+TEST_F(ResultWindow, ClosingTheAboutWindowOverItJudgesAgain)
+{
+    nextTarget(23);
+    choose('+');
+    answer("20", "3");
+    click(Formesercizio->Btn1);
+    go();
+    ASSERT_EQ(Formrisultato->Label1->caption(), "ESATTO");
+    // About on top, the result window beneath it, the exercise window last.
+    ASSERT_TRUE(activateAndWait(Formabout));
+    click(Formabout->BitBtn1);
+    EXPECT_EQ(Application->ActiveForm(), Formrisultato) << "the result window lay directly beneath";
+    EXPECT_EQ(Formrisultato->Label1->caption(), "ATTENZIONE") << "judged again against the cleared exercise";
+}
+
+TEST_F(ResultWindow, EnterTwiceAfterARightAnswerEndsTheProgram)
+{
+    nextTarget(23);
+    choose('+');
+    answer("20", "3");
+    go();
+    ASSERT_TRUE(waitFocus(Formrisultato->Button1));
+    const int code = runUntilExit([] {
+        press(Qt::Key_Return);
+        EXPECT_FALSE(Formrisultato->isVisible()) << "ESCI here only closes the result window";
+        ASSERT_TRUE(waitFocus(Formesercizio->Button1)) << "the box that had the focus was cleared away";
+        press(Qt::Key_Return);
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(ResultWindow, AfterAWrongAnswerTheFocusGoesBackToTheBox)
+{
+    nextTarget(7);
+    choose('+');
+    answer("1", "1");
+    go();
+    ASSERT_TRUE(waitFocus(Formrisultato->Button1));
+    press(Qt::Key_Space);
+    EXPECT_FALSE(Formrisultato->isVisible());
+    EXPECT_TRUE(waitFocus(Formesercizio->Edit1));
+    EXPECT_EQ(Formesercizio->Edit1->selectedText(), "") << "without selecting its text again";
+}
+
+TEST_F(ResultWindow, LongNumbersScrollAndOverlapInCreationOrder)
+{
+    nextTarget(5);
+    choose('+');
+    answer("000000000000000000000000005", "0");
+    go();
+    EXPECT_TRUE(waitFor([] { return Formrisultato->horizontalScrollBar()->isVisible(); }));
+    const auto order = Formrisultato->canvas()->children();
+    EXPECT_LT(order.indexOf(Formrisultato->Label2), order.indexOf(Formrisultato->Label5)) << "left paints over right";
+    EXPECT_LT(order.indexOf(Formrisultato->Label5), order.indexOf(Formrisultato->Label6)) << "e paints over both";
+
+    choose('+');
+    answer("1", "1");
+    go();
+    EXPECT_TRUE(waitFor([] { return !Formrisultato->horizontalScrollBar()->isVisible(); }));
+}
+
+} // namespace
