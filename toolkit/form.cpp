@@ -1,7 +1,7 @@
 #include "form.h"
 
 #include "application.h"
-#include "taskbar.h"
+#include "window_system.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -115,6 +115,8 @@ void TForm::Show()
 {
     if (!mainForm_)
         keepOffTaskbar(this);
+    if (windowTitle().isEmpty())
+        keepTitleEmpty(this);
     show();
     raise();
     activateWindow();

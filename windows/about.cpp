@@ -27,7 +27,7 @@ const std::array<ControlRow<F>, 4> controls { {
         .text = "Io sono il gruppo di Addendi\n"
                 "Il mio indirizzo web : \n"
                 "https://addendi.example.org\n"
-                "email: autori@addendi.example.org",
+                "email: autori@example.org",
         .font = TFont { "MS Sans Serif", 11, TFontStyle::Bold, clWindowText }, .color = clWindow, .tabOrder = 0 },
     { .member = &F::BitBtn1, .name = "BitBtn1", .bounds = { 232, 128, 75, 25 }, .text = "&Chiudi", .tabOrder = 1,
         .picture = ":/assets/close.png", .kind = TBitBtn::Kind::Close },

@@ -1,4 +1,4 @@
-#include "taskbar.h"
+#include "window_system.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -25,16 +25,21 @@ namespace {
         return atom;
     }
 
+    xcb_connection_t* x11Connection()
+    {
+        if (QGuiApplication::platformName() != u"xcb")
+            return nullptr;
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        return x11 ? x11->connection() : nullptr;
+    }
+
 } // namespace
 #endif
 
 void keepOffTaskbar(QWidget* window)
 {
 #if ADDENDI_HAVE_XCB
-    if (QGuiApplication::platformName() != u"xcb")
-        return;
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = x11Connection();
     if (!connection)
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
@@ -72,6 +77,27 @@ void keepOffTaskbar(QWidget* window)
             XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
             reinterpret_cast<const char*>(&message));
     }
+    xcb_flush(connection);
+#else
+    (void)window;
+#endif
+}
+
+
+void keepTitleEmpty(QWidget* window)
+{
+#if ADDENDI_HAVE_XCB
+    xcb_connection_t* connection = x11Connection();
+    if (!connection)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    const xcb_atom_t utf8 = internAtom(connection, "UTF8_STRING");
+    for (const char* name : { "_NET_WM_NAME", "_NET_WM_ICON_NAME" }) {
+        const xcb_atom_t property = internAtom(connection, name);
+        if (property != XCB_ATOM_NONE && utf8 != XCB_ATOM_NONE)
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, property, utf8, 8, 1, " ");
+    }
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 1, " ");
     xcb_flush(connection);
 #else
     (void)window;

@@ -1,0 +1,19 @@
+#pragma once
+
+class QWidget;
+
+namespace toolkit {
+
+// Requests to the window system that Qt has no words for. Each does nothing
+// where the window system offers no such request.
+
+// The program has one taskbar button, its main form's; other forms ask the
+// window manager to leave them off the taskbar.
+void keepOffTaskbar(QWidget* window);
+
+// Qt titles a window without a caption with the program's name, and
+// window managers show a stock phrase for an empty title; a form with an
+// empty caption gets a blank one.
+void keepTitleEmpty(QWidget* window);
+
+} // namespace toolkit
