@@ -164,6 +164,18 @@ TEST_F(ResultWindow, ClosingTheAboutWindowOverItJudgesAgain)
     EXPECT_EQ(Formrisultato->Label1->caption(), "ATTENZIONE") << "judged again against the cleared exercise";
 }
 
+TEST_F(ResultWindow, ClosingTheAboutWindowOverTheExerciseDoesNotJudge)
+{
+    nextTarget(23);
+    choose('+');
+    answer("20", "3");
+    go();
+    click(Formesercizio->Btn1);
+    click(Formabout->BitBtn1);
+    EXPECT_EQ(Application->ActiveForm(), Formesercizio);
+    EXPECT_EQ(Formrisultato->Label1->caption(), "ESATTO");
+}
+
 TEST_F(ResultWindow, EnterTwiceAfterARightAnswerEndsTheProgram)
 {
     nextTarget(23);
