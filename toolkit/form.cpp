@@ -271,7 +271,9 @@ void TForm::fitFrame()
     if (!isVisible() || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (framed_ && frame == fittedMargins_)
+    // While a window manager frames a window shown again, Qt reads no frame
+    // for a moment; that is not a new frame.
+    if (framed_ && (frame == fittedMargins_ || frame.isNull()))
         return;
     framed_ = true;
     fittedMargins_ = frame;

@@ -1,0 +1,560 @@
+"""A private X desktop (Xvfb and openbox) with the program on it, driven by
+real input through xdotool and read back through screenshots.
+
+Every process is started here and ended here by its own id: desktop tests
+run side by side with each other and with other suites on the same machine.
+"""
+
+import functools
+import os
+import random
+import re
+import shutil
+import signal
+import subprocess
+import time
+
+POLL = 0.05
+TIMEOUT = 20.0
+
+
+class DesktopError(AssertionError):
+    pass
+
+
+# Desktops not yet stopped, for a test that is ended from outside.
+LIVE = set()
+
+
+def stop_all():
+    for desktop in list(LIVE):
+        desktop.stop()
+
+
+def wait_for(condition, what, timeout=TIMEOUT):
+    """Polls `condition` until it returns something truthy, and returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise DesktopError(f"timed out after {timeout:g} s waiting for {what}")
+        time.sleep(POLL)
+
+
+@functools.lru_cache(maxsize=None)
+def font_file(pattern):
+    """The file fontconfig picks for `pattern`: the one Qt draws with."""
+    return subprocess.run(["fc-match", "-f", "%{file}", pattern], capture_output=True, text=True,
+                          check=True, timeout=TIMEOUT).stdout
+
+
+# -- screenshots -------------------------------------------------------------
+
+class Image:
+    """An RGB screenshot, read from binary PPM."""
+
+    def __init__(self, ppm):
+        fields = []
+        pos = 0
+        while len(fields) < 4:
+            while ppm[pos:pos + 1].isspace():
+                pos += 1
+            if ppm[pos:pos + 1] == b"#":
+                pos = ppm.index(b"\n", pos)
+                continue
+            end = pos
+            while not ppm[end:end + 1].isspace():
+                end += 1
+            fields.append(ppm[pos:end])
+            pos = end
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise DesktopError(f"unexpected screenshot format {fields}")
+        self.ppm = ppm
+        self.width = int(fields[1])
+        self.height = int(fields[2])
+        self.data = memoryview(ppm)[pos + 1:]
+
+    def pixel(self, x, y):
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise DesktopError(f"pixel {x},{y} is off the screen")
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def pixels(self, rect):
+        left, top, width, height = rect
+        return [self.pixel(x, y) for y in range(top, top + height) for x in range(left, left + width)]
+
+    def share(self, rect, colour):
+        """The share of the rectangle's pixels that have exactly `colour`."""
+        pixels = self.pixels(rect)
+        return sum(1 for p in pixels if p == colour) / len(pixels)
+
+    def colours(self, rect):
+        """Pixel counts per colour in the rectangle, commonest first."""
+        counts = {}
+        for p in self.pixels(rect):
+            counts[p] = counts.get(p, 0) + 1
+        return sorted(counts.items(), key=lambda item: -item[1])
+
+    def differences(self, other):
+        """The screen rectangle (x, y, width, height) holding every pixel that
+        differs from `other`, or None."""
+        a, b = self.data, other.data
+        row = self.width * 3
+        rows = [y for y in range(self.height) if a[y * row:(y + 1) * row] != b[y * row:(y + 1) * row]]
+        if not rows:
+            return None
+        xs = [x for y in rows for x in range(self.width)
+              if a[y * row + 3 * x:y * row + 3 * x + 3] != b[y * row + 3 * x:y * row + 3 * x + 3]]
+        return min(xs), rows[0], max(xs) - min(xs) + 1, rows[-1] - rows[0] + 1
+
+
+def inside(inner, outer):
+    ix, iy, iw, ih = inner
+    ox, oy, ow, oh = outer
+    return ox <= ix and oy <= iy and ix + iw <= ox + ow and iy + ih <= oy + oh
+
+
+# -- windows -----------------------------------------------------------------
+
+class Window:
+    def __init__(self, desktop, wid):
+        self.desktop = desktop
+        self.id = wid
+
+    def __repr__(self):
+        return f"window 0x{self.id:x}"
+
+    def __eq__(self, other):
+        return isinstance(other, Window) and other.id == self.id
+
+    def __hash__(self):
+        return self.id
+
+    def client(self):
+        """Screen rectangle (x, y, width, height) of the client area."""
+        info = self.desktop.run("xwininfo", "-id", str(self.id))
+        values = []
+        for name in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
+            m = re.search(rf"^\s*{name}:\s*(-?\d+)", info, re.M)
+            if not m:
+                raise DesktopError(f"xwininfo gave no {name} for {self}:\n{info}")
+            values.append(int(m.group(1)))
+        return tuple(values)
+
+    def frame(self):
+        """Screen rectangle of the window with the window manager's frame:
+        the parent window, which must agree with _NET_FRAME_EXTENTS."""
+        tree = self.desktop.run("xwininfo", "-tree", "-id", str(self.id))
+        m = re.search(r"Parent window id: (0x[0-9a-f]+)", tree)
+        if not m:
+            raise DesktopError(f"no parent window for {self}:\n{tree}")
+        parent = Window(self.desktop, int(m.group(1), 16)).client()
+        x, y, w, h = self.client()
+        extents = self.desktop.run("xprop", "-id", str(self.id), "_NET_FRAME_EXTENTS")
+        m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", extents)
+        if not m:
+            raise DesktopError(f"{self} has no frame extents: {extents}")
+        left, right, top, bottom = map(int, m.groups())
+        framed = (x - left, y - top, w + left + right, h + top + bottom)
+        if framed != parent:
+            raise DesktopError(f"{self}: the frame extents give {framed}, the parent window is {parent}")
+        return framed
+
+    def property(self, name):
+        """A text property, as xprop prints it, or None when unset."""
+        out = self.desktop.run("xprop", "-id", str(self.id), name, check=False)
+        m = re.match(rf'^{name}\([A-Z0-9_]+\) = (.*)$', out.strip(), re.S)
+        return m.group(1) if m else None
+
+    def caption(self):
+        """The caption the window manager shows: _NET_WM_NAME, else WM_NAME."""
+        for name in ("_NET_WM_NAME", "WM_NAME"):
+            value = self.property(name)
+            if value is not None:
+                m = re.match(r'^"(.*)"$', value, re.S)
+                return m.group(1) if m else value
+        return None
+
+    def at(self, x, y):
+        """Screen point of the client-area point (x, y)."""
+        cx, cy, _, _ = self.client()
+        return cx + x, cy + y
+
+    def rect(self, bounds):
+        """Screen rectangle of a rectangle in the client area."""
+        x, y = self.at(bounds[0], bounds[1])
+        return x, y, bounds[2], bounds[3]
+
+    def click(self, x, y):
+        sx, sy = self.at(x, y)
+        # Not mousemove --sync: it waits for a motion that never comes when
+        # the pointer is there already. The server keeps motion and click in order.
+        self.desktop.xdotool("mousemove", str(sx), str(sy), "click", "1")
+
+    def click_centre(self, bounds):
+        left, top, width, height = bounds
+        self.click(left + width // 2, top + height // 2)
+
+    def has_focus(self):
+        out = self.desktop.run("xdotool", "getwindowfocus", "-f", check=False).strip()
+        return out.isdigit() and int(out) == self.id
+
+    def wait_focus(self):
+        """Keys go to the focused window: wait until that is this one."""
+        wait_for(self.has_focus, f"the keyboard focus on {self} ({self.caption()!r})")
+
+
+# -- the desktop ----------------------------------------------------------------
+
+class Desktop:
+    def __init__(self, program, workdir, name):
+        self.program = program
+        self.workdir = workdir
+        self.name = name
+        self.display = None
+        self.procs = {}
+        self.shots = []
+        self.app = None
+
+    def env(self):
+        env = dict(os.environ)
+        env["DISPLAY"] = f":{self.display}"
+        env.pop("WAYLAND_DISPLAY", None)
+        env["QT_QPA_PLATFORM"] = "xcb"
+        return env
+
+    def run(self, *args, check=True):
+        done = subprocess.run(args, env=self.env(), capture_output=True, timeout=TIMEOUT)
+        if check and done.returncode != 0:
+            raise DesktopError(f"{' '.join(args)} failed ({done.returncode}): "
+                               f"{done.stderr.decode(errors='replace').strip()}")
+        return done.stdout.decode(errors="replace")
+
+    def xdotool(self, *args):
+        return self.run("xdotool", *args)
+
+    def key(self, *keys):
+        self.xdotool("key", "--delay", "20", *keys)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "20", text)
+
+    def spawn(self, key, *args):
+        with open(os.path.join(self.workdir, f"{self.name}.{key}.log"), "wb") as log:
+            # In the test's process group: should the test itself be killed
+            # (a timeout of ctest), the group goes with it.
+            self.procs[key] = subprocess.Popen(args, env=self.env(), stdout=log, stderr=subprocess.STDOUT,
+                                               stdin=subprocess.DEVNULL)
+        return self.procs[key]
+
+    def start(self):
+        LIVE.add(self)
+        # Screenshots left from an earlier failure would pass for this run's.
+        shutil.rmtree(os.path.join(self.workdir, f"{self.name}.shots"), ignore_errors=True)
+        self.start_server()
+        self.spawn("openbox", "openbox")
+        wait_for(self.wm_running, "openbox to manage the display")
+        self.app = self.spawn("app", self.program)
+
+    def start_server(self):
+        for _ in range(50):
+            n = random.randrange(200, 1000)
+            lock = f"/tmp/.X{n}-lock"
+            if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(lock):
+                continue
+            self.display = n
+            server = self.spawn("xvfb", "Xvfb", f":{n}", "-screen", "0", "1024x768x24", "-noreset",
+                                "-nolisten", "tcp")
+            # A server that lost the race for the number exits; the lock
+            # names the one that won, so a neighbour's server is never taken
+            # for this one.
+            wait_for(lambda: server.poll() is not None or (self.server_answers() and self.lock_owner(lock)),
+                     f"Xvfb on :{n}")
+            if server.poll() is None and self.lock_owner(lock) == server.pid:
+                return
+            if server.poll() is None:
+                server.kill()
+            server.wait()
+            del self.procs["xvfb"]
+        raise DesktopError("found no free display for Xvfb")
+
+    @staticmethod
+    def lock_owner(lock):
+        try:
+            with open(lock) as f:
+                return int(f.read().strip() or 0)
+        except (OSError, ValueError):
+            return None
+
+    def server_answers(self):
+        return subprocess.run(["xdpyinfo", "-display", f":{self.display}"], capture_output=True,
+                              timeout=TIMEOUT).returncode == 0
+
+    def wm_running(self):
+        if self.procs["openbox"].poll() is not None:
+            raise DesktopError("openbox exited at start-up")
+        out = self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
+        m = re.search(r"window id # (0x[0-9a-f]+)", out)
+        if not m:
+            return False
+        return "Openbox" in self.run("xprop", "-id", m.group(1), "_NET_WM_NAME", check=False)
+
+    def stop(self):
+        """Ends what this desktop started, program first, each by its id."""
+        LIVE.discard(self)
+        for key in ("app", "openbox", "xvfb"):
+            proc = self.procs.get(key)
+            if proc is None or proc.poll() is not None:
+                continue
+            proc.send_signal(signal.SIGTERM)
+            try:
+                proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait(timeout=5)
+
+    def wait_exit(self, timeout=TIMEOUT):
+        try:
+            return self.app.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise DesktopError(f"the program did not end within {timeout:g} s") from None
+
+    def check_running(self):
+        if self.app.poll() is not None:
+            raise DesktopError(f"the program ended unexpectedly with code {self.app.returncode}")
+
+    # -- windows -----------------------------------------------------------
+
+    def windows(self):
+        """The program's top-level windows that are on screen."""
+        self.check_running()
+        out = self.run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.app.pid),
+                       "--name", "", check=False)
+        return [Window(self, int(line)) for line in out.split()]
+
+    def captioned(self, caption):
+        return [w for w in self.windows() if w.caption() == caption]
+
+    def wait_window(self, caption, timeout=TIMEOUT):
+        found = wait_for(lambda: self.captioned(caption), f"a window captioned {caption!r}", timeout)
+        if len(found) != 1:
+            raise DesktopError(f"{len(found)} windows captioned {caption!r}")
+        return found[0]
+
+    def wait_new_window(self, before, what, timeout=TIMEOUT):
+        """Waits for a window that is not among `before`."""
+        found = wait_for(lambda: [w for w in self.windows() if w not in before], what, timeout)
+        if len(found) != 1:
+            raise DesktopError(f"{len(found)} new windows for {what}")
+        return found[0]
+
+    def wait_gone(self, window, timeout=TIMEOUT):
+        wait_for(lambda: window not in self.windows(), f"{window} to leave the screen", timeout)
+
+    # -- screen ------------------------------------------------------------
+
+    def shot(self, label):
+        ppm = subprocess.run(["import", "-display", f":{self.display}", "-window", "root", "-depth", "8", "ppm:-"],
+                             capture_output=True, timeout=TIMEOUT, check=True).stdout
+        image = Image(ppm)
+        self.shots.append((label, image))
+        return image
+
+    def wait_shot(self, condition, what, timeout=TIMEOUT):
+        """Takes screenshots until `condition(image)` holds; returns that image."""
+        def attempt():
+            image = self.shot(what)
+            return image if condition(image) else None
+        return wait_for(attempt, what, timeout)
+
+    def save_shots(self):
+        """Writes this run's screenshots as PNG files; returns their paths.
+        Of a wait's many alike shots only its last is kept."""
+        folder = os.path.join(self.workdir, f"{self.name}.shots")
+        os.makedirs(folder, exist_ok=True)
+        paths = []
+        for i, (label, image) in enumerate(self.shots):
+            if i + 1 < len(self.shots) and self.shots[i + 1][0] == label:
+                continue
+            slug = re.sub(r"[^A-Za-z0-9]+", "-", label).strip("-")[:60]
+            path = os.path.join(folder, f"{i:03d}-{slug}.png")
+            subprocess.run(["convert", "ppm:-", path], input=image.ppm, check=True, timeout=TIMEOUT)
+            paths.append(path)
+        return paths
+
+
+# -- reading text back ------------------------------------------------------
+#
+# The program writes nothing but pixels, so its text is read by comparing
+# what is on screen with candidate texts drawn by ImageMagick in the font the
+# program uses. Both sides become ink masks (pixels at least half way from
+# the paper's colour to the ink's), which absorbs the renderers' different
+# antialiasing.
+
+class Mask:
+    """Ink pixels cropped to the ink, so two masks compare without knowing
+    where either text starts. Each row is an int with bit x set where
+    column x has ink."""
+
+    def __init__(self, rows):
+        self.rows = []
+        self.width = self.height = self.ink = 0
+        ys = [y for y, r in enumerate(rows) if any(r)]
+        if not ys:
+            return
+        xs = [x for r in rows for x, v in enumerate(r) if v]
+        left, right = min(xs), max(xs)
+        for r in rows[ys[0]:ys[-1] + 1]:
+            self.rows.append(sum(1 << (x - left) for x in range(left, right + 1) if r[x]))
+        self.width = right - left + 1
+        self.height = len(self.rows)
+        self.ink = sum(r.bit_count() for r in self.rows)
+
+    def distance(self, other, slack=1):
+        """Share of both masks' ink that the other lacks, at the best of the
+        shifts up to `slack` pixels: 0 is equal, 1 is nothing in common."""
+        if not self.ink or not other.ink:
+            return 0.0 if self.ink == other.ink else 1.0
+        best = None
+        for dy in range(-slack, slack + 1):
+            for dx in range(-slack, slack + 1):
+                wrong = 0
+                for y in range(min(0, dy), max(self.height, other.height + dy)):
+                    a = self.rows[y] if 0 <= y < self.height else 0
+                    b = other.rows[y - dy] if 0 <= y - dy < other.height else 0
+                    if dx >= 0:
+                        b <<= dx
+                    else:
+                        # Ink shifted off the left edge is missing too.
+                        wrong += (b & ((1 << -dx) - 1)).bit_count()
+                        b >>= -dx
+                    wrong += (a ^ b).bit_count()
+                best = wrong if best is None else min(best, wrong)
+        return best / (self.ink + other.ink)
+
+    def runs(self):
+        """The (left, right) column ranges with ink, right exclusive."""
+        columns = [any(r >> x & 1 for r in self.rows) for x in range(self.width)]
+        found = []
+        x = 0
+        while x < self.width:
+            if columns[x]:
+                left = x
+                while x < self.width and columns[x]:
+                    x += 1
+                found.append((left, x))
+            else:
+                x += 1
+        return found
+
+    def line_distance(self, drawn, drift=5):
+        """Like distance, for a line of text that `drawn` renders by another
+        renderer: their letters agree but come a pixel apart here and there,
+        which adds up along the line. So each letter of `drawn` (each run of
+        columns with ink) is placed where it fits best near where it belongs;
+        ink of this mask that no letter is placed over counts as wrong."""
+        if not self.ink or not drawn.ink:
+            return 0.0 if self.ink == drawn.ink else 1.0
+        scale = self.width / drawn.width
+        wrong = 0
+        covered = 0
+        for left, right in drawn.runs():
+            width = right - left
+            keep = (1 << width) - 1
+            letter = [(r >> left) & keep for r in drawn.rows]
+            home = round(left * scale)
+            best = None
+            for x in range(home - drift, home + drift + 1):
+                for dy in (-1, 0, 1):
+                    miss = 0
+                    for y in range(-1, drawn.height + 1):
+                        a = self.rows[y + dy] if 0 <= y + dy < self.height else 0
+                        a = (a >> x if x >= 0 else a << -x) & keep
+                        b = letter[y] if 0 <= y < drawn.height else 0
+                        miss += (a ^ b).bit_count()
+                    if best is None or miss < best[0]:
+                        best = (miss, x)
+            wrong += best[0]
+            if best[1] >= 0:
+                covered |= keep << best[1]
+            else:
+                covered |= keep >> -best[1]
+        wrong += sum((r & ~covered).bit_count() for r in self.rows)
+        return wrong / (self.ink + drawn.ink)
+
+    def without_thin_runs(self, widest=2):
+        """The mask without runs of ink columns at most `widest` wide: a
+        text box's caret is one, no digit is."""
+        columns = [any(r >> x & 1 for r in self.rows) for x in range(self.width)]
+        keep = [False] * self.width
+        x = 0
+        while x < self.width:
+            start = x
+            while x < self.width and columns[x] == columns[start]:
+                x += 1
+            if columns[start] and x - start > widest:
+                keep[start:x] = [True] * (x - start)
+        return Mask([[1 if keep[x] and r >> x & 1 else 0 for x in range(self.width)] for r in self.rows])
+
+    def __str__(self):
+        return "\n".join("".join("#" if r >> x & 1 else "." for x in range(self.width)) for r in self.rows)
+
+
+def is_ink(pixel, ink, paper, others=()):
+    # Projection onto the line from the paper's colour to the ink's; a
+    # pixel nearer another colour of the picture (a neighbouring text of
+    # another colour) is not this ink.
+    num = sum((p - b) * (f - b) for p, f, b in zip(pixel, ink, paper))
+    den = sum((f - b) ** 2 for f, b in zip(ink, paper))
+    if 2 * num < den:
+        return False
+    near = sum((p - f) ** 2 for p, f in zip(pixel, ink))
+    return all(near <= sum((p - o) ** 2 for p, o in zip(pixel, other)) for other in others)
+
+
+def mask_of(image, rect, ink, paper, others=()):
+    left, top, width, height = rect
+    return Mask([[1 if is_ink(image.pixel(x, y), ink, paper, others) else 0 for x in range(left, left + width)]
+                 for y in range(top, top + height)])
+
+
+def render_masks(texts, font, pixels):
+    """Masks of each of `texts` drawn by ImageMagick `pixels` px high."""
+    return _render_masks(tuple(texts), font, pixels)
+
+
+@functools.lru_cache(maxsize=None)
+def _render_masks(texts, font, pixels):
+    cell_w = int(pixels * 0.8 * max(len(t) for t in texts)) + 2 * pixels
+    cell_h = 2 * pixels
+    args = ["convert", "-size", f"{cell_w}x{cell_h * len(texts)}", "xc:white", "-font", font,
+            "-density", "72", "-pointsize", str(pixels), "-fill", "black"]
+    for i, text in enumerate(texts):
+        # -annotate expands '%' escapes.
+        args += ["-annotate", f"+{pixels // 2}+{i * cell_h + pixels * 3 // 2}", text.replace("%", "%%")]
+    args += ["-colorspace", "gray", "-depth", "8", "pgm:-"]
+    pgm = subprocess.run(args, capture_output=True, check=True, timeout=TIMEOUT).stdout
+    start = len(pgm) - cell_w * cell_h * len(texts)
+    # Black on white: half way is grey 128, as in is_ink.
+    rows = [[1 if b < 128 else 0 for b in pgm[start + y * cell_w:start + (y + 1) * cell_w]]
+            for y in range(cell_h * len(texts))]
+    return [Mask(rows[i * cell_h:(i + 1) * cell_h]) for i in range(len(texts))]
+
+
+def rank(seen, candidates, font, pixels, line=False):
+    """Ranks the texts `candidates` by how near their rendering comes to the
+    Mask `seen`: a list of (distance, text), nearest first. A rendering of
+    another size than `seen` is at distance 1. With `line`, the letters
+    are placed one by one (see Mask.line_distance)."""
+    ranked = []
+    for text, mask in zip(candidates, render_masks(candidates, font, pixels)):
+        if abs(mask.width - seen.width) > max(4, mask.width // 25) or abs(mask.height - seen.height) > 3:
+            ranked.append((1.0, text))
+        elif line:
+            ranked.append((seen.line_distance(mask), text))
+        else:
+            ranked.append((seen.distance(mask), text))
+    return sorted(ranked)

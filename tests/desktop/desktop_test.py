@@ -1,0 +1,473 @@
+#!/usr/bin/env python3
+"""The program on a desktop of its own, used as a child would: with the
+mouse and the keyboard, and checked by what comes on screen.
+
+    python3 desktop_test.py --program PATH [unittest arguments]
+"""
+
+import argparse
+import os
+import signal
+import sys
+import time
+import unittest
+
+# The harness module sits next to this file; no bytecode in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from desktop import (Desktop, DesktopError, font_file, inside, mask_of, rank, render_masks,  # noqa: E402
+                     stop_all, wait_for)
+
+PROGRAM = None
+
+YELLOW = (255, 255, 0)
+NAVY = (0, 0, 128)
+AQUA = (0, 255, 255)
+BLUE = (0, 0, 255)
+FUCHSIA = (255, 0, 255)
+PURPLE = (128, 0, 128)
+LIME = (0, 255, 0)
+WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
+
+# Places are (left, top, width, height); of windows on the screen with
+# their frame, of controls in their window's client area.
+MAIN = "Addendi-Minuendo-Sottraendo"
+MAIN_FRAME = (196, 151, 544, 375)
+PLUS = (192, 48, 33, 25)
+MINUS = (280, 48, 33, 25)
+FIRST = (88, 224, 49, 45)
+SECOND = (192, 224, 49, 45)
+SIGN = (144, 224, 103, 37)
+TARGET = (304, 224, 20, 37)
+VAI = (472, 200, 57, 49)
+CANCELLA = (472, 264, 57, 25)
+ESCI = (472, 304, 57, 25)
+ABOUT_BUTTON = (424, 8, 105, 33)
+
+RESULT = "Risultato"
+RESULT_FRAME = (270, 189, 392, 303)
+VERDICT = (48, 32, 194, 56)
+LEFT_NUMBER = (40, 112, 204, 75)
+RIGHT_NUMBER = (144, 112, 204, 75)
+SENTENCE = (48, 184, 185, 24)
+RESULT_BUTTON = (256, 216, 75, 25)
+
+BOX = "Addendi"
+ABOUT_FRAME = (192, 183, 356, 196)
+GIRL = (24, 16, 105, 105)
+MEMO = (120, 16, 185, 65)
+CHIUDI = (232, 128, 75, 25)
+
+# What Qt draws for the program's "Arial" and "MS Sans Serif".
+SANS_BOLD = "Liberation Sans:bold"
+
+
+def grow(rect, by):
+    x, y, w, h = rect
+    return x - by, y - by, w + 2 * by, h + 2 * by
+
+
+def near(actual, expected, slack=1):
+    return all(abs(a - e) <= slack for a, e in zip(actual, expected))
+
+
+def reddish(image, rect):
+    return sum(1 for r, g, b in image.pixels(rect) if r > 180 and g < 80 and b < 80)
+
+
+def settled_frame(window, expected, timeout=2.0):
+    """The window's frame once it is `expected`, or as it still is after
+    `timeout`: Qt fits the client area to the frame only after the window
+    manager has framed the window, so the first frame may be passing."""
+    seen = []
+
+    def settled():
+        seen.append(window.frame())
+        return near(seen[-1], expected)
+    try:
+        wait_for(settled, f"{window} framed at {expected}", timeout)
+    except DesktopError:
+        pass
+    return seen[-1]
+
+
+class DesktopTest(unittest.TestCase):
+    """Each test starts its own X server, window manager and program."""
+
+    def run(self, result=None):
+        result = result if result is not None else self.defaultTestResult()
+        failed = len(result.failures) + len(result.errors)
+        super().run(result)
+        desktop = getattr(self, "desktop", None)
+        if desktop is not None and len(result.failures) + len(result.errors) > failed and desktop.shots:
+            paths = desktop.save_shots()
+            print(f"\nscreenshots of {self.id()}:", *paths, sep="\n  ", file=sys.stderr)
+        return result
+
+    def setUp(self):
+        self.desktop = Desktop(PROGRAM, os.getcwd(), self.id().rsplit(".", 1)[-1])
+        self.addCleanup(self.desktop.stop)
+        self.desktop.start()
+        self.main = self.desktop.wait_window(MAIN)
+        # Drawn, not only mapped: clicks before the first paint can be lost.
+        self.desktop.wait_shot(lambda image: image.pixel(*self.main.at(4, 4)) == YELLOW,
+                               "the exercise window drawn")
+
+    # -- steps shared by the scenarios --------------------------------------
+
+    def shot(self, label):
+        return self.desktop.shot(label)
+
+    def navy_share(self, image, box):
+        return image.share(self.main.rect(grow(box, -4)), NAVY)
+
+    def choose(self, sign):
+        self.main.click_centre(sign)
+        image = self.desktop.wait_shot(lambda im: self.navy_share(im, FIRST) > 0.5,
+                                       "the operand boxes after choosing a sign")
+        self.main.wait_focus()
+        return image
+
+    def read_number(self, image, window, bounds, ink, paper, pixels, others=(), thin=False):
+        """The whole number 0..99 written in `bounds`, or an error saying
+        what came nearest."""
+        seen = mask_of(image, window.rect(bounds), ink, paper, others)
+        if thin:
+            seen = seen.without_thin_runs()
+        ranked = rank(seen, [str(n) for n in range(100)], font_file(SANS_BOLD), pixels)
+        (best, text), (second, _) = ranked[0], ranked[1]
+        if best > 0.06 or second - best < 0.025:
+            raise DesktopError(f"cannot read the number in {bounds}: nearest {ranked[:3]}\n{seen}")
+        return int(text)
+
+    def read_target(self):
+        """The target, read from two screenshots that must agree."""
+        area = (TARGET[0] - 4, TARGET[1] - 4, 72, TARGET[3] + 8)
+        first = self.read_number(self.shot("target"), self.main, area, NAVY, YELLOW, 32)
+        again = self.read_number(self.shot("target again"), self.main, area, NAVY, YELLOW, 32)
+        self.assertEqual(first, again, "the target read differently from two screenshots")
+        self.assertIn(first, range(50))
+        return first
+
+    def read_box(self, image, box):
+        # The caret blinks in the box with the focus: it is left out.
+        return self.read_number(image, self.main, grow(box, -2), YELLOW, NAVY, 32, thin=True)
+
+    def enter(self, first, second):
+        """Types the operands, starting with the focus in the first box
+        and its "?" selected, as after choosing a sign."""
+        self.desktop.type(str(first))
+        # Tab passes over "A proposito" and selects all of the second box.
+        self.desktop.key("Tab", "Tab")
+        self.desktop.type(str(second))
+
+    def wait_boxes(self, first, second):
+        """Waits until the boxes show `first` and `second` (or any text, for None)."""
+        def shown(image):
+            try:
+                return ((first is None or self.read_box(image, FIRST) == first)
+                        and (second is None or self.read_box(image, SECOND) == second))
+            except DesktopError:
+                return False
+        return self.desktop.wait_shot(shown, f"the boxes showing {first} and {second}")
+
+    def press_vai(self):
+        self.main.click_centre(VAI)
+
+    def result_window(self):
+        result = self.desktop.wait_window(RESULT)
+        self.desktop.wait_shot(lambda im: im.pixel(*result.at(4, 4)) == AQUA, "the result window drawn")
+        return result
+
+    def verdict(self, image, result):
+        """The verdict word, sentence and button caption of the result window."""
+        area = (VERDICT[0] - 4, VERDICT[1] - 4, 340, VERDICT[3] + 8)
+        seen = mask_of(image, result.rect(area), BLUE, AQUA)
+        word = rank(seen, ["ESATTO", "ATTENZIONE"], font_file(SANS_BOLD), 48, line=True)
+        self.assertLess(word[0][0], 0.1, f"the verdict is neither word: {word}")
+        # Starts below the second number, which has the same purple.
+        area = (SENTENCE[0] - 4, SENTENCE[1] - 5, 300, SENTENCE[3] + 8)
+        seen = mask_of(image, result.rect(area), PURPLE, AQUA)
+        sentence = rank(seen, ["è il risultato giusto !", "non è corretto!"], font_file(SANS_BOLD), 21, line=True)
+        self.assertLess(sentence[0][0], 0.15, f"the sentence is neither one: {sentence}")
+        button = result.rect(grow(RESULT_BUTTON, -3))
+        seen = mask_of(image, button, BLACK, image.pixel(button[0] + 2, button[1] + button[3] // 2))
+        caption = rank(seen, ["ESCI", "RIPROVA"], font_file(SANS_BOLD), 13, line=True)
+        self.assertLess(caption[0][0], 0.2, f"the button says neither: {caption}")
+        return word[0][1], sentence[0][1], caption[0][1]
+
+    def shown_numbers(self, image, result):
+        # The yellow "e" stands between the two numbers.
+        left = self.read_number(image, result, (LEFT_NUMBER[0] - 4, LEFT_NUMBER[1], 104, 66),
+                                FUCHSIA, AQUA, 64, others=(YELLOW, PURPLE))
+        right = self.read_number(image, result, (RIGHT_NUMBER[0] - 4, RIGHT_NUMBER[1], 230, 66),
+                                 PURPLE, AQUA, 64, others=(YELLOW, FUCHSIA))
+        return left, right
+
+    def close_with_return(self, window):
+        window.wait_focus()
+        self.desktop.key("Return")
+        self.desktop.wait_gone(window)
+
+    def quit_with_esci(self):
+        self.main.click_centre(ESCI)
+        self.assertEqual(self.desktop.wait_exit(), 0, "ESCI must end the program with 0")
+
+    def box_text(self, image, box, left, expected):
+        """The mask of the box's line of text, from `left` in its client area,
+        checked to be about as wide as `expected` drawn in the box's font."""
+        x, y, w, h = box.client()
+        paper = image.pixel(x + 3, y + 3)
+        seen = mask_of(image, (x + left, y + 8, w - left - 8, 32), BLACK, paper)
+        drawn = render_masks([expected], font_file("sans-serif"), 12)[0]
+        self.assertLessEqual(abs(seen.width - drawn.width), 4,
+                             f"the box's text is {seen.width} px wide, {expected!r} {drawn.width} px")
+        return seen
+
+    # -- scenarios ------------------------------------------------------------
+
+    def test_start_up_plus_and_esci(self):
+        self.assertEqual(self.main.caption(), MAIN)
+        frame = settled_frame(self.main, MAIN_FRAME)
+        self.assertTrue(near(frame, MAIN_FRAME), f"frame {frame}, not {MAIN_FRAME}")
+        image = self.shot("start-up")
+        _, _, width, height = self.main.client()
+        # Left of the buttons, below the pictures: nothing but the window's
+        # colour until a sign is chosen; "A proposito" is not there yet either.
+        for area in ((0, 125, 460, height - 125), ABOUT_BUTTON, (width - 6, 0, 6, height)):
+            self.assertEqual(image.share(self.main.rect(area), YELLOW), 1.0,
+                             f"not all yellow at start-up: {area} has {image.colours(self.main.rect(area))[:4]}")
+
+        image = self.choose(PLUS)
+        self.assertGreater(self.navy_share(image, SECOND), 0.5)
+        self.assertLess(image.share(self.main.rect(ABOUT_BUTTON), YELLOW), 0.5, "no A proposito after +")
+        self.desktop.type("7")
+        # The digit takes the place of the selected "?".
+        self.wait_boxes(7, None)
+        self.quit_with_esci()
+
+    def test_right_answer(self):
+        self.choose(PLUS)
+        target = self.read_target()
+        first, second = (target - 1, 1) if target else (0, 0)
+        self.enter(first, second)
+        self.wait_boxes(first, second)
+        self.press_vai()
+        result = self.result_window()
+        frame = settled_frame(result, RESULT_FRAME)
+        self.assertTrue(near(frame, RESULT_FRAME), f"frame {frame}, not {RESULT_FRAME}")
+        image = self.shot("right answer")
+        self.assertEqual(self.verdict(image, result), ("ESATTO", "è il risultato giusto !", "ESCI"))
+        self.assertEqual(self.shown_numbers(image, result), (first, second))
+        self.assertEqual(image.share(result.rect((4, 248, 380, 26)), AQUA), 1.0)
+        # The exercise is cleared at once: VAI, which the result window
+        # does not cover, is gone.
+        self.assertEqual(image.share(self.main.rect(VAI), YELLOW), 1.0, "VAI still there after a right answer")
+
+        self.close_with_return(result)
+        image = self.shot("after closing the result")
+        for box in (FIRST, SECOND):
+            self.assertEqual(self.navy_share(image, box), 0.0, f"the box at {box} is still there")
+        self.quit_with_esci()
+
+    def test_right_subtraction(self):
+        self.choose(MINUS)
+        image = self.shot("subtraction")
+        # The sign stands left of the second box, which covers the rest of its label.
+        seen = mask_of(image, self.main.rect((SIGN[0] - 4, SIGN[1] - 4, 50, SIGN[3] + 8)), BLUE, YELLOW)
+        self.assertEqual(rank(seen, ["+", "-"], font_file(SANS_BOLD), 32)[0][1], "-")
+        target = self.read_target()
+        self.enter(target + 5, 5)
+        self.wait_boxes(target + 5, 5)
+        self.press_vai()
+        result = self.result_window()
+        image = self.shot("right subtraction")
+        self.assertEqual(self.verdict(image, result)[0], "ESATTO")
+        self.assertEqual(self.shown_numbers(image, result), (target + 5, 5))
+
+    def test_wrong_answer_then_right(self):
+        self.choose(PLUS)
+        target = self.read_target()
+        # T + 2 is never T, whatever T.
+        self.enter(target + 1, 1)
+        self.wait_boxes(target + 1, 1)
+        self.press_vai()
+        result = self.result_window()
+        image = self.shot("wrong answer")
+        self.assertEqual(self.verdict(image, result), ("ATTENZIONE", "non è corretto!", "RIPROVA"))
+        self.assertEqual(self.shown_numbers(image, result), (target + 1, 1))
+        # "ATTENZIONE" runs well past the end of "ESATTO".
+        self.assertGreater(image.share(result.rect((VERDICT[0] + 230, VERDICT[1], 60, VERDICT[3])), BLUE), 0.05)
+        # The child's numbers stay, to be put right.
+        self.assertLess(image.share(self.main.rect(VAI), YELLOW), 0.5, "VAI gone after a wrong answer")
+        self.close_with_return(result)
+        image = self.shot("after closing the result")
+        self.assertEqual((self.read_box(image, FIRST), self.read_box(image, SECOND)), (target + 1, 1))
+
+        # Put right: the first box again, all of it selected.
+        self.main.click_centre(FIRST)
+        self.desktop.key("ctrl+a")
+        self.desktop.type(str(target))
+        self.desktop.key("Tab", "Tab")
+        self.desktop.type("0")
+        self.wait_boxes(target, 0)
+        self.press_vai()
+        result = self.result_window()
+        image = self.shot("put right")
+        self.assertEqual(self.verdict(image, result)[0], "ESATTO")
+        self.close_with_return(result)
+        self.quit_with_esci()
+
+    def test_windows_in_place_when_shown_again(self):
+        # Seen going wrong from the second, third or a later showing on, and
+        # then staying wrong: several showings of each, up to the first
+        # that is out of place.
+        with self.subTest(window=RESULT):
+            frames = []
+            for attempt in range(4):
+                self.choose(PLUS)
+                target = self.read_target()
+                pair = (target, 0) if attempt % 2 == 0 else (target + 1, 1)
+                self.enter(*pair)
+                self.wait_boxes(*pair)
+                self.press_vai()
+                result = self.result_window()
+                frames.append(settled_frame(result, RESULT_FRAME))
+                self.close_with_return(result)
+                self.main.wait_focus()
+                if not near(frames[-1], RESULT_FRAME):
+                    break
+            self.assertTrue(all(near(f, RESULT_FRAME) for f in frames),
+                            f"result window frames {frames}, each should be {RESULT_FRAME}")
+        with self.subTest(window="about"):
+            self.choose(PLUS)
+            frames = []
+            for attempt in range(8):
+                about = self.open_about()
+                frames.append(settled_frame(about, ABOUT_FRAME))
+                about.click_centre(CHIUDI)
+                self.desktop.wait_gone(about)
+                self.main.wait_focus()
+                if not near(frames[-1], ABOUT_FRAME):
+                    break
+            self.assertTrue(all(near(f, ABOUT_FRAME) for f in frames),
+                            f"about window frames {frames}, each should be {ABOUT_FRAME}")
+
+    def test_second_operand_not_a_number(self):
+        self.choose(PLUS)
+        self.desktop.key("Tab", "Tab")
+        self.desktop.type("abc")
+        self.press_vai()
+        box = self.desktop.wait_window(BOX)
+        image = self.desktop.wait_shot(lambda im: im.pixel(*box.at(3, 3)) != BLACK, "the message box drawn")
+        self.assertIn("_NET_WM_STATE_MODAL", box.property("_NET_WM_STATE") or "")
+        self.assertEqual(reddish(image, box.client()), 0, "a message box has no stop icon")
+        text = self.box_text(image, box, 8, " abc  non è un numero!")
+        runs = text.runs()
+        # What was typed, two spaces, then the words: the gap after "abc"
+        # is wider than the one after "non"; the line ends with a tall "!".
+        gap = [runs[i + 1][0] - runs[i][1] for i in range(len(runs) - 1)]
+        self.assertGreaterEqual(gap[2], gap[5] + 3, f"no double space after abc: gaps {gap}")
+        self.assertLessEqual(runs[-1][1] - runs[-1][0], 3, "the text does not end with '!'")
+        self.close_with_return(box)
+        self.assertEqual(self.desktop.captioned(RESULT), [])
+
+        # Still usable: a new exercise goes through to its result.
+        self.main.wait_focus()
+        self.choose(PLUS)
+        target = self.read_target()
+        self.enter(0, target)
+        self.wait_boxes(0, target)
+        self.press_vai()
+        result = self.result_window()
+        self.assertEqual(self.verdict(self.shot("result"), result)[0], "ESATTO")
+
+    def test_first_operand_not_a_number(self):
+        self.choose(PLUS)
+        # The "?" stays in the first box.
+        self.desktop.key("Tab", "Tab")
+        self.desktop.type("3")
+        self.wait_boxes(None, 3)
+        self.press_vai()
+        box = self.desktop.wait_window(BOX)
+        image = self.desktop.wait_shot(lambda im: im.pixel(*box.at(3, 3)) != BLACK, "the error box drawn")
+        self.assertIn("_NET_WM_STATE_MODAL", box.property("_NET_WM_STATE") or "")
+        x, y, _, _ = box.client()
+        self.assertGreater(reddish(image, (x + 10, y + 8, 48, 48)), 100, "no red stop icon")
+        text = self.box_text(image, box, 62, "'?' is not a valid integer value.")
+        # The full stop: a last letter no more than a dot, on the line.
+        left, right = text.runs()[-1]
+        dot = [y for y, r in enumerate(text.rows) if r >> left]
+        self.assertTrue(right - left <= 3 and len(dot) <= 3, f"the text does not end with a full stop:\n{text}")
+        self.close_with_return(box)
+
+        # Cancella goes through the event queue after anything the closed
+        # box could have let loose: then there is surely no result window.
+        self.main.wait_focus()
+        self.main.click_centre(CANCELLA)
+        self.desktop.wait_shot(lambda im: self.navy_share(im, FIRST) == 0.0, "Cancella clearing the boxes")
+        self.assertEqual(self.desktop.captioned(RESULT), [])
+
+    def open_about(self):
+        before = self.desktop.windows()
+        self.main.click_centre(ABOUT_BUTTON)
+        return self.desktop.wait_new_window(before, "the about window")
+
+    def test_about_window(self):
+        self.choose(PLUS)
+        about = self.open_about()
+        frame = settled_frame(about, ABOUT_FRAME)
+        self.assertTrue(near(frame, ABOUT_FRAME), f"frame {frame}, not {ABOUT_FRAME}")
+        # Qt and openbox would each put a name of their own there.
+        self.assertEqual(about.caption().strip(), "", "the about window's title bar is not empty")
+        memo = about.rect(MEMO)
+        sample = about.at(MEMO[0] + MEMO[2] - 8, MEMO[1] + 4)
+
+        def memo_colour(image):
+            colour = image.pixel(*sample)
+            return colour if colour in (WHITE, LIME) else None
+
+        first = self.desktop.wait_shot(memo_colour, "the memo white or lime")
+        face = first.pixel(*about.at(8, about.client()[3] - 8))
+        self.assertTrue(face[0] == face[1] == face[2] and face[0] >= 192, f"background {face} is no button face")
+        self.assertEqual(first.pixel(*about.at(GIRL[0] + 1, GIRL[1] + 1)), YELLOW, "no picture")
+
+        second = self.desktop.wait_shot(lambda im: memo_colour(im) not in (None, memo_colour(first)),
+                                        "the memo changing colour", timeout=3)
+        turned = time.monotonic()
+        changed = second.differences(first)
+        self.assertTrue(inside(changed, memo), f"changed {changed}, beyond the memo {memo}")
+        # And back, half a second later.
+        third = self.desktop.wait_shot(lambda im: memo_colour(im) == memo_colour(first),
+                                       "the memo changing colour back", timeout=3)
+        period = time.monotonic() - turned
+        self.assertTrue(0.3 < period < 0.9, f"the memo turned back after {period:.2f} s")
+        changed = third.differences(second)
+        self.assertTrue(inside(changed, memo), f"changed {changed}, beyond the memo {memo}")
+
+        about.click_centre(CHIUDI)
+        self.desktop.wait_gone(about)
+        self.main.wait_focus()
+
+
+def main():
+    global PROGRAM
+    parser = argparse.ArgumentParser(add_help=False)
+    parser.add_argument("--program", required=True)
+    args, rest = parser.parse_known_args()
+    PROGRAM = os.path.abspath(args.program)
+    # Ended from outside, the test still ends what it started. An interrupt
+    # is the one exception unittest lets through at once.
+    def interrupt(*_):
+        raise KeyboardInterrupt("terminated")
+    signal.signal(signal.SIGTERM, interrupt)
+    try:
+        unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    finally:
+        stop_all()
+
+
+if __name__ == "__main__":
+    main()
