@@ -79,17 +79,17 @@ TMessageDialog::TMessageDialog(Kind kind, const QString& caption, const QString&
     auto* label = new BoxText(text, kind == Kind::Message, this);
     body->addWidget(label);
 
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    ok_->setObjectName(QStringLiteral("OK"));
-    ok_->setDefault(true);
-    ok_->setAutoDefault(true);
-    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("OK"));
+    ok->setDefault(true);
+    ok->setAutoDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 16, 18, 12);
     layout->setSpacing(16);
     layout->addLayout(body);
-    layout->addWidget(ok_, 0, Qt::AlignHCenter);
+    layout->addWidget(ok, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setAccessibleDescription(label->accessibleName());
 }

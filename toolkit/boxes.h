@@ -5,9 +5,6 @@
 
 #include <functional>
 
-class QLabel;
-class QPushButton;
-
 namespace toolkit {
 
 // The two modal boxes of the program: the plain message box and the error
@@ -27,12 +24,10 @@ public:
     QString text() const { return text_; }
     // What the user reads.
     QString shownText() const;
-    QPushButton* okButton() const { return ok_; }
 
 private:
     Kind kind_;
     QString text_;
-    QPushButton* ok_;
 };
 
 // While a hook is set, every box is built as usual and handed to it instead

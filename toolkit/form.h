@@ -54,7 +54,6 @@ public:
     void setOnActivate(std::function<void()> handler) { onActivate_ = std::move(handler); }
 
     QWidget* firstInTabOrder() const;
-    const std::vector<QWidget*>& tabOrder() const { return tabOrder_; }
 
     // Called by the application object.
     void setMainForm(bool main) { mainForm_ = main; }

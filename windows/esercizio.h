@@ -51,7 +51,6 @@ public:
     // right answer clears the exercise.
     const exercise::Verdict& Giudica();
 
-    std::int32_t Calcolato() const { return exercise_.state().Calcolato; }
     // Tests fix the clock the target is drawn from.
     void setTimeOfDay(exercise::TimeOfDay clock) { exercise_.setClock(std::move(clock)); }
 

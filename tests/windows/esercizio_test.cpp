@@ -171,6 +171,14 @@ TEST_F(ExerciseWindow, TabOrderFromTheFirstBox)
     EXPECT_EQ(seen, expected);
 }
 
+TEST_F(ExerciseWindow, ValidoTellsWholeNumbers)
+{
+    EXPECT_FALSE(Formesercizio->Valido("-$1F"));
+    EXPECT_TRUE(Formesercizio->Valido("  0x1F"));
+    EXPECT_FALSE(Formesercizio->Valido("7 "));
+    EXPECT_FALSE(Formesercizio->Valido("?"));
+}
+
 TEST_F(ExerciseWindow, AProposito)
 {
     choose('+');
