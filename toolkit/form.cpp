@@ -157,7 +157,6 @@ bool TForm::event(QEvent* event)
         break;
     case QEvent::Move:
     case QEvent::Resize:
-    case QEvent::Expose:
         fitFrame();
         break;
     default:
