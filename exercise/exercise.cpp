@@ -7,17 +7,17 @@ namespace exercise {
 
 namespace {
 
-    constexpr std::uint32_t targetCount = 50;
+constexpr std::uint32_t targetCount = 50;
 
-    std::int32_t wrappingAdd(std::int32_t a, std::int32_t b)
-    {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-    }
+std::int32_t wrappingAdd(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
 
-    std::int32_t wrappingSubtract(std::int32_t a, std::int32_t b)
-    {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-    }
+std::int32_t wrappingSubtract(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
 
 } // namespace
 

@@ -21,25 +21,27 @@ namespace toolkit {
 
 namespace {
 
-    // Qt aborts, with a core dump, when no platform plugin can start; and it
-    // says so in several lines. Keep what it says during start-up, and on the
-    // fatal one print one clear line and leave with 1.
-    QStringList startupMessages;
+// Qt aborts, with a core dump, when no platform plugin can start; and it
+// says so in several lines. Keep what it says during start-up, and on the
+// fatal one print one clear line and leave with 1.
+QStringList startupMessages;
 
-    void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
-    {
-        if (type != QtFatalMsg) {
-            startupMessages << message;
-            return;
-        }
-        const QByteArray display = qgetenv("DISPLAY");
-        std::fprintf(stderr,
-            "addendi: cannot open a window: no display could be reached (DISPLAY=%s, WAYLAND_DISPLAY=%s)\n",
-            display.isEmpty() ? "unset" : display.constData(),
-            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "unset" : qgetenv("WAYLAND_DISPLAY").constData());
-        std::fflush(stderr);
-        std::_Exit(1);
+void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        startupMessages << message;
+        return;
     }
+    const QByteArray display = qgetenv("DISPLAY");
+    std::fprintf(stderr,
+        "addendi: cannot open a window: no display could be reached (DISPLAY=%s, "
+        "WAYLAND_DISPLAY=%s)\n",
+        display.isEmpty() ? "unset" : display.constData(),
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "unset"
+                                                       : qgetenv("WAYLAND_DISPLAY").constData());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
 
 } // namespace
 
@@ -89,7 +91,9 @@ TApplication::~TApplication()
     ownQApplication_.reset();
 }
 
-void TApplication::Initialize() { }
+void TApplication::Initialize()
+{
+}
 
 int TApplication::Run()
 {
@@ -111,8 +115,9 @@ TForm* TApplication::ActiveForm() const
 std::vector<TForm*> TApplication::stacking() const
 {
     std::vector<TForm*> visible;
-    std::copy_if(stacking_.begin(), stacking_.end(), std::back_inserter(visible),
-        [](TForm* form) { return form->isVisible(); });
+    std::copy_if(stacking_.begin(), stacking_.end(), std::back_inserter(visible), [](TForm* form) {
+        return form->isVisible();
+    });
     return visible;
 }
 

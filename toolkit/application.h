@@ -38,8 +38,7 @@ public:
     ~TApplication() override;
 
     void Initialize();
-    template <class F, class... Arguments>
-    void CreateForm(F*& reference, Arguments&&... arguments)
+    template <class F, class... Arguments> void CreateForm(F*& reference, Arguments&&... arguments)
     {
         reference = new F(std::forward<Arguments>(arguments)...);
         adopt(reference);

@@ -19,41 +19,42 @@ namespace toolkit {
 
 namespace {
 
-    BoxHook& boxHook()
+BoxHook& boxHook()
+{
+    static BoxHook hook;
+    return hook;
+}
+
+// The box's text, word-wrapped to at most half the screen's width.
+class BoxText : public QLabel {
+public:
+    BoxText(const QString& text, bool accelerators, QWidget* parent)
+        : QLabel(parent)
+        , flags_(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs
+              | (accelerators ? Qt::TextShowMnemonic : 0))
     {
-        static BoxHook hook;
-        return hook;
+        setTextFormat(Qt::PlainText);
+        setText(text);
+        setObjectName(QStringLiteral("Text"));
+        setAccessibleName(accelerators ? withoutAccelerator(text) : text);
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const int widest = screen ? screen->geometry().width() / 2 : 640;
+        const QRect bounds
+            = QFontMetrics(font()).boundingRect(QRect(0, 0, widest, 1 << 20), flags_, text);
+        setFixedSize(bounds.size().expandedTo(QSize(1, QFontMetrics(font()).height())));
     }
 
-    // The box's text, word-wrapped to at most half the screen's width.
-    class BoxText : public QLabel {
-    public:
-        BoxText(const QString& text, bool accelerators, QWidget* parent)
-            : QLabel(parent)
-            , flags_(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs
-                  | (accelerators ? Qt::TextShowMnemonic : 0))
-        {
-            setTextFormat(Qt::PlainText);
-            setText(text);
-            setObjectName(QStringLiteral("Text"));
-            setAccessibleName(accelerators ? withoutAccelerator(text) : text);
-            const QScreen* screen = QGuiApplication::primaryScreen();
-            const int widest = screen ? screen->geometry().width() / 2 : 640;
-            const QRect bounds = QFontMetrics(font()).boundingRect(QRect(0, 0, widest, 1 << 20), flags_, text);
-            setFixedSize(bounds.size().expandedTo(QSize(1, QFontMetrics(font()).height())));
-        }
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), flags_, text());
+    }
 
-    protected:
-        void paintEvent(QPaintEvent*) override
-        {
-            QPainter painter(this);
-            painter.setPen(palette().color(QPalette::WindowText));
-            painter.drawText(rect(), flags_, text());
-        }
-
-    private:
-        int flags_;
-    };
+private:
+    int flags_;
+};
 
 } // namespace
 
@@ -64,7 +65,8 @@ TMessageDialog::TMessageDialog(Kind kind, const QString& caption, const QString&
     setObjectName(kind == Kind::Error ? QStringLiteral("ErrorBox") : QStringLiteral("MessageBox"));
     setWindowTitle(caption);
     setWindowModality(Qt::ApplicationModal);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto* body = new QHBoxLayout;
     body->setSpacing(16);

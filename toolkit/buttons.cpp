@@ -10,28 +10,29 @@ namespace toolkit {
 
 namespace {
 
-    constexpr QSize glyphSize { 18, 18 };
+constexpr QSize glyphSize { 18, 18 };
 
-    bool isPlainEnter(const QKeyEvent* key)
-    {
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        const auto held = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        return enter && held == Qt::NoModifier;
-    }
+bool isPlainEnter(const QKeyEvent* key)
+{
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const auto held
+        = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    return enter && held == Qt::NoModifier;
+}
 
-    // The visible, enabled button of `window` whose accelerator is `typed`.
-    TButton* buttonWithAccelerator(QWidget* window, const QString& typed)
-    {
-        if (typed.size() != 1 || !typed[0].isPrint())
-            return nullptr;
-        for (auto* button : window->findChildren<TButton*>()) {
-            const QChar accelerator = acceleratorOf(button->text());
-            if (!accelerator.isNull() && accelerator.toUpper() == typed[0].toUpper()
-                && button->isVisibleTo(window) && button->isEnabled())
-                return button;
-        }
+// The visible, enabled button of `window` whose accelerator is `typed`.
+TButton* buttonWithAccelerator(QWidget* window, const QString& typed)
+{
+    if (typed.size() != 1 || !typed[0].isPrint())
         return nullptr;
+    for (auto* button : window->findChildren<TButton*>()) {
+        const QChar accelerator = acceleratorOf(button->text());
+        if (!accelerator.isNull() && accelerator.toUpper() == typed[0].toUpper()
+            && button->isVisibleTo(window) && button->isEnabled())
+            return button;
     }
+    return nullptr;
+}
 
 } // namespace
 

@@ -19,16 +19,19 @@ namespace toolkit {
 
 namespace {
 
-    // The frame the window manager drew around the last form it framed: the
-    // best guess for the next form's before it is framed itself.
-    QMargins knownFrame;
+// The frame the window manager drew around the last form it framed: the
+// best guess for the next form's before it is framed itself.
+QMargins knownFrame;
 
-    bool takesFocus(const QWidget* widget, const QWidget* form)
-    {
-        return widget->isVisibleTo(form) && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus;
-    }
+bool takesFocus(const QWidget* widget, const QWidget* form)
+{
+    return widget->isVisibleTo(form) && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus;
+}
 
-    int scaledLength(int length, double factor) { return static_cast<int>(std::lround(length * factor)); }
+int scaledLength(int length, double factor)
+{
+    return static_cast<int>(std::lround(length * factor));
+}
 
 } // namespace
 
@@ -61,7 +64,8 @@ void TForm::applyLayout(const FormLayout& layout)
     TFont font = layout.font;
     if (dpi != 96) {
         font = font.scaled(dpi / 96.0);
-        controlScale_ = QFontMetrics(font.toQFont()).height() / static_cast<double>(layout.textHeight);
+        controlScale_
+            = QFontMetrics(font.toQFont()).height() / static_cast<double>(layout.textHeight);
     }
     setFont(font.toQFont());
     QPalette palette = this->palette();
@@ -80,8 +84,10 @@ QRect TForm::scaled(const QRect& bounds) const
 {
     if (controlScale_ == 1.0)
         return bounds;
-    return { scaledLength(bounds.left(), controlScale_), scaledLength(bounds.top(), controlScale_),
-        scaledLength(bounds.width(), controlScale_), scaledLength(bounds.height(), controlScale_) };
+    return { scaledLength(bounds.left(), controlScale_),
+        scaledLength(bounds.top(), controlScale_),
+        scaledLength(bounds.width(), controlScale_),
+        scaledLength(bounds.height(), controlScale_) };
 }
 
 void TForm::adopt(QWidget* control)
@@ -92,7 +98,8 @@ void TForm::adopt(QWidget* control)
 
 void TForm::setTabOrder(std::vector<std::pair<int, QWidget*>> order)
 {
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(
+        order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     tabOrder_.clear();
     for (const auto& entry : order)
         tabOrder_.push_back(entry.second);
@@ -234,7 +241,8 @@ bool TForm::focusNextPrevChild(bool next)
         return false;
     const auto count = static_cast<std::ptrdiff_t>(tabOrder_.size());
     const auto found = std::find(tabOrder_.begin(), tabOrder_.end(), focusWidget());
-    std::ptrdiff_t index = found == tabOrder_.end() ? (next ? -1 : count) : found - tabOrder_.begin();
+    std::ptrdiff_t index
+        = found == tabOrder_.end() ? (next ? -1 : count) : found - tabOrder_.begin();
     for (std::ptrdiff_t step = 0; step < count; ++step) {
         index = ((next ? index + 1 : index - 1) % count + count) % count;
         QWidget* candidate = tabOrder_[static_cast<std::size_t>(index)];
@@ -267,7 +275,8 @@ void TForm::fitFrame()
     // The layout's size is the outer one; a window manager's frame is known
     // only once the window is on screen. Fit the client area to it then, and
     // again only if the frame itself changes, so a user's resizing stands.
-    if (!isVisible() || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+    if (!isVisible()
+        || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     // While a window manager frames a window shown again, Qt reads no frame
@@ -277,7 +286,8 @@ void TForm::fitFrame()
     framed_ = true;
     fittedMargins_ = frame;
     knownFrame = frame;
-    const QSize client(outer_.width() - frame.left() - frame.right(), outer_.height() - frame.top() - frame.bottom());
+    const QSize client(outer_.width() - frame.left() - frame.right(),
+        outer_.height() - frame.top() - frame.bottom());
     if (size() != client)
         resize(client);
     if (frameGeometry().topLeft() != outer_.topLeft())

@@ -11,7 +11,7 @@
 namespace toolkit {
 
 namespace {
-    constexpr int textFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextExpandTabs;
+constexpr int textFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextExpandTabs;
 }
 
 TLabel::TLabel(QWidget* parent)

@@ -26,18 +26,17 @@
 namespace toolkit {
 
 template <class F>
-using ControlMember = std::variant<TBevel* F::*,
-    TLabel* F::*,
-    TSpeedButton* F::*,
-    TImage* F::*,
-    TEdit* F::*,
-    TMemo* F::*,
-    TButton* F::*,
-    TBitBtn* F::*,
-    TTimer* F::*>;
+using ControlMember = std::variant<TBevel * F::*,
+    TLabel * F::*,
+    TSpeedButton * F::*,
+    TImage * F::*,
+    TEdit * F::*,
+    TMemo * F::*,
+    TButton * F::*,
+    TBitBtn * F::*,
+    TTimer * F::*>;
 
-template <class F>
-struct ControlRow {
+template <class F> struct ControlRow {
     ControlMember<F> member;
     const char* name;
     QRect bounds {};
@@ -60,69 +59,74 @@ struct ControlRow {
 
 namespace detail {
 
-    template <class F, class T>
-    void bindClick(F& form, T* control, void (F::*handler)())
-    {
-        if (!handler)
-            return;
-        QObject::connect(control, &QAbstractButton::clicked, &form, [&form, handler] {
-            Application->dispatch([&form, handler] { (form.*handler)(); });
-        });
-    }
+template <class F, class T> void bindClick(F& form, T* control, void (F::*handler)())
+{
+    if (!handler)
+        return;
+    QObject::connect(control, &QAbstractButton::clicked, &form, [&form, handler] {
+        Application->dispatch([&form, handler] { (form.*handler)(); });
+    });
+}
 
-    template <class F, class T>
-    void make(F& form, T* F::*member, const ControlRow<F>& row, std::vector<std::pair<int, QWidget*>>& tabOrder)
-    {
-        const QString text = QString::fromUtf8(row.text);
-        if constexpr (std::is_same_v<T, TTimer>) {
-            auto* timer = new TTimer(&form);
-            timer->setObjectName(QString::fromUtf8(row.name));
-            timer->setInterval(row.interval);
-            if (row.handler)
-                timer->setOnTimer([&form, handler = row.handler] { (form.*handler)(); });
-            timer->setEnabled(true);
-            form.*member = timer;
-        } else {
-            auto* control = new T(form.canvas());
-            form.*member = control;
-            control->setObjectName(QString::fromUtf8(row.name));
-            control->setGeometry(form.scaled(row.bounds));
-            if constexpr (requires { control->setFontSpec(*row.font); }) {
-                if (row.font)
-                    control->setFontSpec(row.font->scaled(form.controlScale()));
-            }
-            if constexpr (requires { control->setColor(*row.color); }) {
-                if (row.color)
-                    control->setColor(*row.color);
-            }
-            if constexpr (std::is_same_v<T, TLabel>)
-                control->setCaption(text);
-            else if constexpr (std::is_same_v<T, TEdit>)
-                control->setText(text);
-            else if constexpr (std::is_same_v<T, TMemo>)
-                control->setLines(text.split(u'\n'));
-            else if constexpr (std::is_same_v<T, TImage>)
-                control->setPicture(QString::fromUtf8(row.picture), text);
-            else if constexpr (std::is_base_of_v<QAbstractButton, T>) {
-                control->setCaption(text);
-                bindClick(form, control, row.handler);
-            }
-            if constexpr (std::is_same_v<T, TBitBtn>) {
-                if (row.picture)
-                    control->setGlyph(QString::fromUtf8(row.picture));
-                control->setKind(row.kind);
-            }
-            control->setVisible(row.visible);
-            if (row.tabOrder >= 0)
-                tabOrder.emplace_back(row.tabOrder, control);
-            form.adopt(control);
+template <class F, class T>
+void make(F& form,
+    T* F::*member,
+    const ControlRow<F>& row,
+    std::vector<std::pair<int, QWidget*>>& tabOrder)
+{
+    const QString text = QString::fromUtf8(row.text);
+    if constexpr (std::is_same_v<T, TTimer>) {
+        auto* timer = new TTimer(&form);
+        timer->setObjectName(QString::fromUtf8(row.name));
+        timer->setInterval(row.interval);
+        if (row.handler)
+            timer->setOnTimer([&form, handler = row.handler] { (form.*handler)(); });
+        timer->setEnabled(true);
+        form.*member = timer;
+    } else {
+        auto* control = new T(form.canvas());
+        form.*member = control;
+        control->setObjectName(QString::fromUtf8(row.name));
+        control->setGeometry(form.scaled(row.bounds));
+        if constexpr (requires { control->setFontSpec(*row.font); }) {
+            if (row.font)
+                control->setFontSpec(row.font->scaled(form.controlScale()));
         }
+        if constexpr (requires { control->setColor(*row.color); }) {
+            if (row.color)
+                control->setColor(*row.color);
+        }
+        if constexpr (std::is_same_v<T, TLabel>)
+            control->setCaption(text);
+        else if constexpr (std::is_same_v<T, TEdit>)
+            control->setText(text);
+        else if constexpr (std::is_same_v<T, TMemo>)
+            control->setLines(text.split(u'\n'));
+        else if constexpr (std::is_same_v<T, TImage>)
+            control->setPicture(QString::fromUtf8(row.picture), text);
+        else if constexpr (std::is_base_of_v<QAbstractButton, T>) {
+            control->setCaption(text);
+            bindClick(form, control, row.handler);
+        }
+        if constexpr (std::is_same_v<T, TBitBtn>) {
+            if (row.picture)
+                control->setGlyph(QString::fromUtf8(row.picture));
+            control->setKind(row.kind);
+        }
+        control->setVisible(row.visible);
+        if (row.tabOrder >= 0)
+            tabOrder.emplace_back(row.tabOrder, control);
+        form.adopt(control);
     }
+}
 
 } // namespace detail
 
 template <class F>
-void build(F& form, const FormLayout& layout, std::span<const ControlRow<F>> rows, void (F::*onActivate)() = nullptr)
+void build(F& form,
+    const FormLayout& layout,
+    std::span<const ControlRow<F>> rows,
+    void (F::*onActivate)() = nullptr)
 {
     form.applyLayout(layout);
     std::vector<std::pair<int, QWidget*>> tabOrder;

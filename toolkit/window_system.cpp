@@ -16,22 +16,23 @@ namespace toolkit {
 #if ADDENDI_HAVE_XCB
 namespace {
 
-    xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
-    {
-        const auto cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t { XCB_ATOM_NONE };
-        std::free(reply);
-        return atom;
-    }
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
+{
+    const auto cookie
+        = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t { XCB_ATOM_NONE };
+    std::free(reply);
+    return atom;
+}
 
-    xcb_connection_t* x11Connection()
-    {
-        if (QGuiApplication::platformName() != u"xcb")
-            return nullptr;
-        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-        return x11 ? x11->connection() : nullptr;
-    }
+xcb_connection_t* x11Connection()
+{
+    if (QGuiApplication::platformName() != u"xcb")
+        return nullptr;
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
 
 } // namespace
 #endif
@@ -61,7 +62,8 @@ void keepOffTaskbar(QWidget* window)
         }
         std::free(reply);
         if (!present)
-            xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &skipTaskbar);
+            xcb_change_property(
+                connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &skipTaskbar);
     } else {
         // A mapped window asks the window manager instead.
         xcb_client_message_event_t message {};
@@ -73,7 +75,9 @@ void keepOffTaskbar(QWidget* window)
         message.data.data32[1] = skipTaskbar;
         message.data.data32[3] = 1; // from a normal application
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        xcb_send_event(connection, 0, root,
+        xcb_send_event(connection,
+            0,
+            root,
             XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
             reinterpret_cast<const char*>(&message));
     }
@@ -82,7 +86,6 @@ void keepOffTaskbar(QWidget* window)
     (void)window;
 #endif
 }
-
 
 void keepTitleEmpty(QWidget* window)
 {
@@ -97,7 +100,8 @@ void keepTitleEmpty(QWidget* window)
         if (property != XCB_ATOM_NONE && utf8 != XCB_ATOM_NONE)
             xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, property, utf8, 8, 1, " ");
     }
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 1, " ");
+    xcb_change_property(
+        connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 1, " ");
     xcb_flush(connection);
 #else
     (void)window;

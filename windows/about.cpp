@@ -21,16 +21,28 @@ const FormLayout form {
 };
 
 const std::array<ControlRow<F>, 4> controls { {
-    { .member = &F::Image1, .name = "Image1", .bounds = { 24, 16, 105, 105 },
-        .text = "una bambina con il vestito rosa", .picture = ":/assets/girl.png" },
-    { .member = &F::Memo1, .name = "Memo1", .bounds = { 120, 16, 185, 65 },
+    { .member = &F::Image1,
+        .name = "Image1",
+        .bounds = { 24, 16, 105, 105 },
+        .text = "una bambina con il vestito rosa",
+        .picture = ":/assets/girl.png" },
+    { .member = &F::Memo1,
+        .name = "Memo1",
+        .bounds = { 120, 16, 185, 65 },
         .text = "Io sono il gruppo di Addendi\n"
                 "Il mio indirizzo web : \n"
                 "https://addendi.example.org\n"
                 "email: autori@example.org",
-        .font = TFont { "MS Sans Serif", 11, TFontStyle::Bold, clWindowText }, .color = clWindow, .tabOrder = 0 },
-    { .member = &F::BitBtn1, .name = "BitBtn1", .bounds = { 232, 128, 75, 25 }, .text = "&Chiudi", .tabOrder = 1,
-        .picture = ":/assets/close.png", .kind = TBitBtn::Kind::Close },
+        .font = TFont { "MS Sans Serif", 11, TFontStyle::Bold, clWindowText },
+        .color = clWindow,
+        .tabOrder = 0 },
+    { .member = &F::BitBtn1,
+        .name = "BitBtn1",
+        .bounds = { 232, 128, 75, 25 },
+        .text = "&Chiudi",
+        .tabOrder = 1,
+        .picture = ":/assets/close.png",
+        .kind = TBitBtn::Kind::Close },
     { .member = &F::Timer1, .name = "Timer1", .handler = &F::Timer1Timer, .interval = 500 },
 } };
 

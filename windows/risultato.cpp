@@ -13,7 +13,10 @@ namespace {
 using namespace toolkit;
 using F = TFormrisultato;
 
-constexpr TFont numberFont(TColor color) { return { "Arial", 64, TFontStyle::Bold, color }; }
+constexpr TFont numberFont(TColor color)
+{
+    return { "Arial", 64, TFontStyle::Bold, color };
+}
 
 const FormLayout form {
     .name = "Formrisultato",
@@ -28,21 +31,42 @@ const FormLayout form {
 // where long numbers overlap the left paints over the right, and the "e"
 // over both.
 const std::array<ControlRow<F>, 6> controls { {
-    { .member = &F::Label1, .name = "Label1", .bounds = { 48, 32, 194, 56 },
+    { .member = &F::Label1,
+        .name = "Label1",
+        .bounds = { 48, 32, 194, 56 },
         .font = TFont { "Arial", 48, TFontStyle::Bold, clBlue } },
-    { .member = &F::Label2, .name = "Label2", .bounds = { 144, 112, 204, 75 }, .font = numberFont(clPurple) },
-    { .member = &F::Label3, .name = "Label3", .bounds = { 48, 184, 185, 24 },
+    { .member = &F::Label2,
+        .name = "Label2",
+        .bounds = { 144, 112, 204, 75 },
+        .font = numberFont(clPurple) },
+    { .member = &F::Label3,
+        .name = "Label3",
+        .bounds = { 48, 184, 185, 24 },
         .font = TFont { "Arial", 21, TFontStyle::Bold, clPurple } },
-    { .member = &F::Label5, .name = "Label5", .bounds = { 40, 112, 204, 75 }, .font = numberFont(clFuchsia),
+    { .member = &F::Label5,
+        .name = "Label5",
+        .bounds = { 40, 112, 204, 75 },
+        .font = numberFont(clFuchsia),
         .color = clAqua },
-    { .member = &F::Label6, .name = "Label6", .bounds = { 112, 136, 19, 37 }, .text = "e",
-        .font = TFont { "MS Sans Serif", 32, TFontStyle::Bold, clYellow }, .visible = false },
-    { .member = &F::Button1, .name = "Button1", .bounds = { 256, 216, 75, 25 }, .text = "CHIUDI",
-        .font = TFont { "MS Sans Serif", 13, TFontStyle::Bold, clWindowText }, .tabOrder = 0,
+    { .member = &F::Label6,
+        .name = "Label6",
+        .bounds = { 112, 136, 19, 37 },
+        .text = "e",
+        .font = TFont { "MS Sans Serif", 32, TFontStyle::Bold, clYellow },
+        .visible = false },
+    { .member = &F::Button1,
+        .name = "Button1",
+        .bounds = { 256, 216, 75, 25 },
+        .text = "CHIUDI",
+        .font = TFont { "MS Sans Serif", 13, TFontStyle::Bold, clWindowText },
+        .tabOrder = 0,
         .handler = &F::Button1Click },
 } };
 
-QString fromText(const std::string& text) { return QString::fromStdString(text); }
+QString fromText(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 } // namespace
 

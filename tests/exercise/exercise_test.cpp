@@ -157,7 +157,10 @@ struct Submission {
     std::string second;
     exercise::SubmitOutcome outcome;
 
-    friend std::ostream& operator<<(std::ostream& os, const Submission& row) { return os << row.name; }
+    friend std::ostream& operator<<(std::ostream& os, const Submission& row)
+    {
+        return os << row.name;
+    }
 };
 
 std::string describe(const exercise::SubmitOutcome& outcome)
@@ -169,7 +172,10 @@ std::string describe(const exercise::SubmitOutcome& outcome)
     return "accepted: " + std::to_string(std::get<Accepted>(outcome).value);
 }
 
-Failed failure(const std::string& text) { return Failed { exercise::ConversionError(text) }; }
+Failed failure(const std::string& text)
+{
+    return Failed { exercise::ConversionError(text) };
+}
 
 class Submit : public ExerciseTest, public testing::WithParamInterface<Submission> { };
 
@@ -191,22 +197,26 @@ TEST_P(Submit, Outcome)
     EXPECT_EQ(state.secondOperand, row.second);
 }
 
-INSTANTIATE_TEST_SUITE_P(Operands, Submit,
-    testing::Values(
-        Submission { "sum", '+', "20", "3", Accepted { 23 } },
+INSTANTIATE_TEST_SUITE_P(Operands,
+    Submit,
+    testing::Values(Submission { "sum", '+', "20", "3", Accepted { 23 } },
         Submission { "difference", '-', "10", "3", Accepted { 7 } },
         Submission { "negative_difference", '-', "3", "10", Accepted { -7 } },
         Submission { "hex_and_x_operands", '+', "$A", "x1E", Accepted { 40 } },
         Submission { "spaces_before_both", '+', "  1", " 2", Accepted { 3 } },
         Submission { "sum_wraps_to_min", '+', "2147483647", "1", Accepted { -2147483647 - 1 } },
-        Submission { "min_plus_min_wraps_to_zero", '+', "-2147483648", "-2147483648", Accepted { 0 } },
+        Submission {
+            "min_plus_min_wraps_to_zero", '+', "-2147483648", "-2147483648", Accepted { 0 } },
         Submission { "difference_wraps", '-', "-2147483648", "1", Accepted { 2147483647 } },
         Submission { "minus_min_wraps", '-', "0", "-2147483648", Accepted { -2147483647 - 1 } },
-        Submission { "second_still_question_mark", '+', "5", "?", Rejected { " ?  non è un numero!" } },
+        Submission {
+            "second_still_question_mark", '+', "5", "?", Rejected { " ?  non è un numero!" } },
         Submission { "second_letters", '-', "5", "abc", Rejected { " abc  non è un numero!" } },
         Submission { "second_empty", '+', "5", "", Rejected { "   non è un numero!" } },
-        Submission { "second_trailing_space", '+', "5", "7 ", Rejected { " 7   non è un numero!" } },
-        Submission { "both_bad_only_second_reported", '+', "?", "x", Rejected { " x  non è un numero!" } },
+        Submission {
+            "second_trailing_space", '+', "5", "7 ", Rejected { " 7   non è un numero!" } },
+        Submission {
+            "both_bad_only_second_reported", '+', "?", "x", Rejected { " x  non è un numero!" } },
         Submission { "first_still_question_mark", '+', "?", "3", failure("?") },
         Submission { "first_bad_in_subtraction", '-', "1O", "3", failure("1O") },
         Submission { "first_too_large", '+', "2147483648", "0", failure("2147483648") }),

@@ -32,9 +32,9 @@ TEST_P(ReadsAs, Value)
     EXPECT_TRUE(isWholeNumber(row.text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, ReadsAs,
-    testing::Values(
-        Reading { "plain", "7", 7 },
+INSTANTIATE_TEST_SUITE_P(Numbers,
+    ReadsAs,
+    testing::Values(Reading { "plain", "7", 7 },
         Reading { "plus_sign", "+7", 7 },
         Reading { "leading_zeros", "007", 7 },
         Reading { "one_leading_space", " 7", 7 },
@@ -87,9 +87,9 @@ TEST_P(Refuses, WithTheTextInTheMessage)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Refuses,
-    testing::Values(
-        Refusal { "empty", "" },
+INSTANTIATE_TEST_SUITE_P(Texts,
+    Refuses,
+    testing::Values(Refusal { "empty", "" },
         Refusal { "one_space", " " },
         Refusal { "spaces_only", "     " },
         Refusal { "question_mark", "?" },

@@ -6,8 +6,7 @@
 
 // Names a TEST_P row by its own `name` field, so a failure says what the row checks.
 struct RowName {
-    template <class Row>
-    std::string operator()(const testing::TestParamInfo<Row>& row) const
+    template <class Row> std::string operator()(const testing::TestParamInfo<Row>& row) const
     {
         return row.param.name;
     }

@@ -50,7 +50,8 @@ inline void click(QWidget* widget, QPoint at = {})
     }
     if (at.isNull())
         at = widget->rect().center();
-    QTest::mouseClick(windowOf(widget), Qt::LeftButton, Qt::NoModifier, widget->mapTo(widget->window(), at));
+    QTest::mouseClick(
+        windowOf(widget), Qt::LeftButton, Qt::NoModifier, widget->mapTo(widget->window(), at));
 }
 
 // The widgets' idea of the active window, which follows the window system's

@@ -86,7 +86,8 @@ TEST_F(ToolkitTest, ActivationRunsWhenTheFocusMovesBetweenForms)
     ASSERT_TRUE(activate(A));
     EXPECT_EQ(A->activations, 2);
     B->Show();
-    EXPECT_EQ(B->activations, 2) << "showing a visible form brings it to the front and activates it";
+    EXPECT_EQ(B->activations, 2)
+        << "showing a visible form brings it to the front and activates it";
 }
 
 TEST_F(ToolkitTest, ReturningFromAnotherProgramIsNoActivation)
@@ -184,7 +185,8 @@ TEST_F(ToolkitTest, AFocusedControlHiddenWhileInactiveIsForgotten)
     B->Close();
     ASSERT_TRUE(waitActive(A));
 
-    EXPECT_EQ(focused(), A->Edit1) << "the first visible control in tab order, not the remembered one";
+    EXPECT_EQ(focused(), A->Edit1)
+        << "the first visible control in tab order, not the remembered one";
 }
 
 TEST_F(ToolkitTest, HidingBeforeTheWindowSystemCatchesUpStillForgets)
@@ -412,17 +414,20 @@ TEST_F(ToolkitTest, ScrollBarsExactlyWhileControlsReachPastTheClientArea)
     EXPECT_TRUE(waitFor([&] { return !A->horizontalScrollBar()->isVisible(); }));
 
     A->Label1->setCaption(QString(80, u'W'));
-    EXPECT_TRUE(waitFor([&] { return A->horizontalScrollBar()->isVisible(); })) << "a label growing past the edge";
+    EXPECT_TRUE(waitFor([&] { return A->horizontalScrollBar()->isVisible(); }))
+        << "a label growing past the edge";
     A->Label1->setCaption("W");
     EXPECT_TRUE(waitFor([&] { return !A->horizontalScrollBar()->isVisible(); }));
     A->Label1->setCaption(QString(80, u'W'));
     A->Label1->hide();
-    EXPECT_TRUE(waitFor([&] { return !A->horizontalScrollBar()->isVisible(); })) << "hidden controls do not count";
+    EXPECT_TRUE(waitFor([&] { return !A->horizontalScrollBar()->isVisible(); }))
+        << "hidden controls do not count";
 }
 
 TEST_F(ToolkitTest, PicturesAreDrawnAtNaturalSizeAndClipped)
 {
-    EXPECT_EQ(A->Image1->geometry(), QRect(-16, 70, 40, 40)) << "a box may start left of the client area";
+    EXPECT_EQ(A->Image1->geometry(), QRect(-16, 70, 40, 40))
+        << "a box may start left of the client area";
     EXPECT_EQ(A->Image1->pixmap().size(), QSize(86, 117));
     EXPECT_FALSE(A->Image1->hasScaledContents());
 }
@@ -471,7 +476,8 @@ TEST_P(TitleFromExecutable, Rule)
     EXPECT_EQ(toolkit::titleFromExecutable(GetParam().path), GetParam().title);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, TitleFromExecutable,
+INSTANTIATE_TEST_SUITE_P(Names,
+    TitleFromExecutable,
     testing::Values(Title { "plain", "/usr/bin/addendi", "Addendi" },
         Title { "upper_case_with_extension", "C:/Giochi/MYDRILL.EXE", "Mydrill" },
         Title { "cut_at_first_dot", "/opt/a.b.c", "A" },
@@ -490,10 +496,12 @@ class ErrorBoxText : public testing::TestWithParam<Ending> { };
 
 TEST_P(ErrorBoxText, FullStopRule)
 {
-    EXPECT_EQ(toolkit::errorBoxText(QString::fromUtf8(GetParam().message)), QString::fromUtf8(GetParam().shown));
+    EXPECT_EQ(toolkit::errorBoxText(QString::fromUtf8(GetParam().message)),
+        QString::fromUtf8(GetParam().shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(Messages, ErrorBoxText,
+INSTANTIATE_TEST_SUITE_P(Messages,
+    ErrorBoxText,
     testing::Values(Ending { "empty", "", "" },
         Ending { "letter", "value", "value." },
         Ending { "full_stop", "end.", "end." },

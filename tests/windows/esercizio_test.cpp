@@ -12,18 +12,35 @@ std::set<QString> visibleControls(QWidget* form)
 {
     std::set<QString> names;
     for (auto* child : form->findChildren<QWidget*>(QString(), Qt::FindChildrenRecursively))
-        if (child->parentWidget() && child->parentWidget()->objectName() == u"ClientArea" && child->isVisible())
+        if (child->parentWidget() && child->parentWidget()->objectName() == u"ClientArea"
+            && child->isVisible())
             names.insert(child->objectName());
     return names;
 }
 
-const std::set<QString> atStartUp { "Bevel1", "Bevel2", "Label1", "Label2", "Label3", "SpeedButton1",
-    "SpeedButton2", "Image1", "Button1", "Button2" };
+const std::set<QString> atStartUp { "Bevel1",
+    "Bevel2",
+    "Label1",
+    "Label2",
+    "Label3",
+    "SpeedButton1",
+    "SpeedButton2",
+    "Image1",
+    "Button1",
+    "Button2" };
 
 const std::set<QString> exerciseOpen(const QString& prompt)
 {
     auto names = atStartUp;
-    names.insert({ prompt, "Label7", "Label8", "Label9", "Edit1", "Edit2", "SpeedButton7", "Btn1", "Image2" });
+    names.insert({ prompt,
+        "Label7",
+        "Label8",
+        "Label9",
+        "Edit1",
+        "Edit2",
+        "SpeedButton7",
+        "Btn1",
+        "Image2" });
     return names;
 }
 
@@ -35,7 +52,8 @@ TEST_F(ExerciseWindow, StartsWaitingForASign)
     EXPECT_EQ(visibleControls(Formesercizio), atStartUp);
     EXPECT_FALSE(Formrisultato->isVisible());
     EXPECT_FALSE(Formabout->isVisible());
-    EXPECT_TRUE(waitFocus(Formesercizio->Button1)) << "ESCI, the first visible control in tab order";
+    EXPECT_TRUE(waitFocus(Formesercizio->Button1))
+        << "ESCI, the first visible control in tab order";
     EXPECT_EQ(Formesercizio->Label3->caption(), "Scegli il segno");
 }
 
@@ -47,7 +65,8 @@ TEST_F(ExerciseWindow, PlusOpensAnAddition)
     EXPECT_EQ(Formesercizio->Label7->caption(), "+");
     EXPECT_GE(target, 0);
     EXPECT_LE(target, 49);
-    EXPECT_EQ(Formesercizio->Label8->caption(), QString::number(target)) << "no sign, no leading zeros";
+    EXPECT_EQ(Formesercizio->Label8->caption(), QString::number(target))
+        << "no sign, no leading zeros";
     EXPECT_EQ(Formesercizio->Edit1->text(), "?");
     ASSERT_TRUE(waitFocus(Formesercizio->Edit2));
     EXPECT_EQ(Formesercizio->Edit2->selectedText(), "?");
@@ -166,8 +185,11 @@ TEST_F(ExerciseWindow, TabOrderFromTheFirstBox)
         press(Qt::Key_Tab);
         seen.push_back(QApplication::focusWidget());
     }
-    const std::vector<QWidget*> expected { Formesercizio->Btn1, Formesercizio->Edit1, Formesercizio->Button1,
-        Formesercizio->Button2, Formesercizio->Edit2 };
+    const std::vector<QWidget*> expected { Formesercizio->Btn1,
+        Formesercizio->Edit1,
+        Formesercizio->Button1,
+        Formesercizio->Button2,
+        Formesercizio->Edit2 };
     EXPECT_EQ(seen, expected);
 }
 

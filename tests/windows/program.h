@@ -32,8 +32,9 @@ protected:
 
     void SetUp() override
     {
-        toolkit::setBoxHook(
-            [this](toolkit::TMessageDialog& box) { boxes.push_back({ box.kind(), box.windowTitle(), box.shownText() }); });
+        toolkit::setBoxHook([this](toolkit::TMessageDialog& box) {
+            boxes.push_back({ box.kind(), box.windowTitle(), box.shownText() });
+        });
         Application->setIcon(QStringLiteral(":/assets/beachball.png"));
         Application->CreateForm(Formesercizio);
         Application->CreateForm(Formrisultato);

@@ -24,7 +24,8 @@ protected:
         EXPECT_EQ(Formrisultato->Label2->caption(), right);
         EXPECT_TRUE(Formrisultato->Label6->isVisible());
         EXPECT_EQ(Formrisultato->Label1->caption(), correct ? "ESATTO" : "ATTENZIONE");
-        EXPECT_EQ(Formrisultato->Label3->caption(), correct ? "è il risultato giusto !" : "non è corretto!");
+        EXPECT_EQ(Formrisultato->Label3->caption(),
+            correct ? "è il risultato giusto !" : "non è corretto!");
         EXPECT_EQ(Formrisultato->Button1->caption(), correct ? "ESCI" : "RIPROVA");
     }
 };
@@ -34,7 +35,8 @@ TEST_F(ResultWindow, StartsHiddenWithItsLayout)
     EXPECT_FALSE(Formrisultato->isVisible());
     EXPECT_EQ(Formrisultato->windowTitle(), "Risultato");
     EXPECT_EQ(Formrisultato->Button1->caption(), "CHIUDI");
-    EXPECT_FALSE(Formrisultato->Label6->isVisibleTo(Formrisultato)) << "the e waits for the first verdict";
+    EXPECT_FALSE(Formrisultato->Label6->isVisibleTo(Formrisultato))
+        << "the e waits for the first verdict";
 }
 
 TEST_F(ResultWindow, RightAdditionClearsTheExercise)
@@ -115,7 +117,8 @@ TEST_P(WrapAround, SumsWrapIn32Bits)
     expectVerdict(GetParam().first, GetParam().second, GetParam().correct);
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, WrapAround,
+INSTANTIATE_TEST_SUITE_P(Limits,
+    WrapAround,
     testing::Values(Wrap { "max_plus_one_is_min_not_zero", "2147483647", "1", false },
         Wrap { "min_plus_min_is_zero", "-2147483648", "-2147483648", true },
         Wrap { "hex_all_ones_plus_one_is_zero", "$FFFFFFFF", "1", true }),
@@ -161,7 +164,8 @@ TEST_F(ResultWindow, ClosingTheAboutWindowOverItJudgesAgain)
     ASSERT_TRUE(activateAndWait(Formabout));
     click(Formabout->BitBtn1);
     EXPECT_EQ(Application->ActiveForm(), Formrisultato) << "the result window lay directly beneath";
-    EXPECT_EQ(Formrisultato->Label1->caption(), "ATTENZIONE") << "judged again against the cleared exercise";
+    EXPECT_EQ(Formrisultato->Label1->caption(), "ATTENZIONE")
+        << "judged again against the cleared exercise";
 }
 
 TEST_F(ResultWindow, ClosingTheAboutWindowOverTheExerciseDoesNotJudge)
@@ -186,7 +190,8 @@ TEST_F(ResultWindow, EnterTwiceAfterARightAnswerEndsTheProgram)
     const int code = runUntilExit([] {
         press(Qt::Key_Return);
         EXPECT_FALSE(Formrisultato->isVisible()) << "ESCI here only closes the result window";
-        ASSERT_TRUE(waitFocus(Formesercizio->Button1)) << "the box that had the focus was cleared away";
+        ASSERT_TRUE(waitFocus(Formesercizio->Button1))
+            << "the box that had the focus was cleared away";
         press(Qt::Key_Return);
     });
     EXPECT_EQ(code, 0);
@@ -213,8 +218,10 @@ TEST_F(ResultWindow, LongNumbersScrollAndOverlapInCreationOrder)
     go();
     EXPECT_TRUE(waitFor([] { return Formrisultato->horizontalScrollBar()->isVisible(); }));
     const auto order = Formrisultato->canvas()->children();
-    EXPECT_LT(order.indexOf(Formrisultato->Label2), order.indexOf(Formrisultato->Label5)) << "left paints over right";
-    EXPECT_LT(order.indexOf(Formrisultato->Label5), order.indexOf(Formrisultato->Label6)) << "e paints over both";
+    EXPECT_LT(order.indexOf(Formrisultato->Label2), order.indexOf(Formrisultato->Label5))
+        << "left paints over right";
+    EXPECT_LT(order.indexOf(Formrisultato->Label5), order.indexOf(Formrisultato->Label6))
+        << "e paints over both";
 
     choose('+');
     answer("1", "1");
