@@ -7,7 +7,6 @@
 int main(int argc, char** argv)
 {
     const auto application = toolkit::TApplication::open(argc, argv);
-    Application->Initialize();
     Application->setIcon(QStringLiteral(":/assets/beachball.png"));
     Application->CreateForm(Formesercizio);
     Application->CreateForm(Formrisultato);

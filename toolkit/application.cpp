@@ -91,10 +91,6 @@ TApplication::~TApplication()
     ownQApplication_.reset();
 }
 
-void TApplication::Initialize()
-{
-}
-
 int TApplication::Run()
 {
     if (TForm* main = MainForm())

@@ -37,7 +37,6 @@ public:
     TApplication();
     ~TApplication() override;
 
-    void Initialize();
     template <class F, class... Arguments> void CreateForm(F*& reference, Arguments&&... arguments)
     {
         reference = new F(std::forward<Arguments>(arguments)...);

@@ -149,15 +149,6 @@ const std::array<ControlRow<F>, 20> controls { {
         .picture = ":/assets/help.png" },
 } };
 
-std::string toText(const QString& text)
-{
-    return text.toStdString();
-}
-QString fromText(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 } // namespace
 
 TFormesercizio::TFormesercizio()
@@ -184,7 +175,7 @@ void TFormesercizio::SpeedButton7Click()
     readBoxes();
     const auto outcome = exercise_.submit();
     if (const auto* rejected = std::get_if<exercise::Rejected>(&outcome))
-        ShowMessage(fromText(rejected->message));
+        ShowMessage(QString::fromStdString(rejected->message));
     else if (const auto* failed = std::get_if<exercise::Failed>(&outcome))
         throw failed->error;
     else
@@ -215,7 +206,7 @@ void TFormesercizio::Pulisci()
 
 bool TFormesercizio::Valido(const QString& text) const
 {
-    return exercise::isWholeNumber(toText(text));
+    return exercise::isWholeNumber(text.toStdString());
 }
 
 const exercise::Verdict& TFormesercizio::Giudica()
@@ -229,22 +220,22 @@ const exercise::Verdict& TFormesercizio::Giudica()
 void TFormesercizio::readBoxes()
 {
     auto& state = exercise_.state();
-    state.firstOperand = toText(Edit2->text());
-    state.secondOperand = toText(Edit1->text());
+    state.firstOperand = Edit2->text().toStdString();
+    state.secondOperand = Edit1->text().toStdString();
 }
 
 void TFormesercizio::render()
 {
     const auto& state = exercise_.state();
     const auto& visible = state.visible;
-    Label7->setCaption(fromText(state.Segno));
-    Label8->setCaption(fromText(state.target));
+    Label7->setCaption(QString::fromStdString(state.Segno));
+    Label8->setCaption(QString::fromStdString(state.target));
     // Only a changed text is written back, so the caret and selection of a
     // box that kept its text stay where the child left them.
-    if (Edit2->text() != fromText(state.firstOperand))
-        Edit2->setText(fromText(state.firstOperand));
-    if (Edit1->text() != fromText(state.secondOperand))
-        Edit1->setText(fromText(state.secondOperand));
+    if (Edit2->text() != QString::fromStdString(state.firstOperand))
+        Edit2->setText(QString::fromStdString(state.firstOperand));
+    if (Edit1->text() != QString::fromStdString(state.secondOperand))
+        Edit1->setText(QString::fromStdString(state.secondOperand));
 
     Label5->setVisible(visible.addendsPrompt);
     Label4->setVisible(visible.subtractionPrompt);

@@ -63,11 +63,6 @@ const std::array<ControlRow<F>, 6> controls { {
         .handler = &F::Button1Click },
 } };
 
-QString fromText(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 } // namespace
 
 TFormrisultato::TFormrisultato()
@@ -78,15 +73,15 @@ TFormrisultato::TFormrisultato()
 void TFormrisultato::FormShow()
 {
     const exercise::Verdict& verdict = Formesercizio->Giudica();
-    Label5->setCaption(fromText(verdict.leftNumber));
-    Label2->setCaption(fromText(verdict.rightNumber));
+    Label5->setCaption(QString::fromStdString(verdict.leftNumber));
+    Label2->setCaption(QString::fromStdString(verdict.rightNumber));
     Label2->setVisible(verdict.rightNumberShown);
-    Label1->setCaption(fromText(verdict.word));
+    Label1->setCaption(QString::fromStdString(verdict.word));
     Label1->setVisible(verdict.wordShown);
-    Label3->setCaption(fromText(verdict.sentence));
+    Label3->setCaption(QString::fromStdString(verdict.sentence));
     Label3->setVisible(verdict.sentenceShown);
     Label6->setVisible(verdict.joiningWordShown);
-    Button1->setCaption(fromText(verdict.buttonCaption));
+    Button1->setCaption(QString::fromStdString(verdict.buttonCaption));
 }
 
 void TFormrisultato::Button1Click()
