@@ -9,16 +9,6 @@ namespace {
 
 constexpr std::uint32_t targetCount = 50;
 
-std::int32_t wrappingAdd(std::int32_t a, std::int32_t b)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
-std::int32_t wrappingSubtract(std::int32_t a, std::int32_t b)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-
 } // namespace
 
 std::chrono::milliseconds utcTimeOfDay()
@@ -115,9 +105,11 @@ SubmitOutcome Exercise::submit()
     if (state_.Segno != "+" && state_.Segno != "-")
         return Accepted { state_.Calcolato };
     try {
-        const std::int32_t a = readNumber(state_.firstOperand);
-        const std::int32_t b = readNumber(second);
-        state_.Calcolato = state_.Segno == "+" ? wrappingAdd(a, b) : wrappingSubtract(a, b);
+        // Two 32-bit operands never overflow 64 bits: a sum that wrapped
+        // would tell a child that a wrong pair is right.
+        const std::int64_t a = readNumber(state_.firstOperand);
+        const std::int64_t b = readNumber(second);
+        state_.Calcolato = state_.Segno == "+" ? a + b : a - b;
     } catch (const ConversionError& error) {
         return Failed { error };
     }

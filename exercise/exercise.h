@@ -58,7 +58,8 @@ struct Verdict {
 
 struct State {
     std::string Segno;
-    std::int32_t Calcolato = 0;
+    // Exact: the sum or difference of two 32-bit operands.
+    std::int64_t Calcolato = 0;
     std::string target = "0";
     std::string firstOperand = "?";
     std::string secondOperand = "?";
@@ -79,7 +80,7 @@ struct Failed {
 };
 // Calcolato holds the new value; the result window is to be shown.
 struct Accepted {
-    std::int32_t value;
+    std::int64_t value;
 };
 using SubmitOutcome = std::variant<Rejected, Failed, Accepted>;
 

@@ -204,11 +204,15 @@ INSTANTIATE_TEST_SUITE_P(Operands,
         Submission { "negative_difference", '-', "3", "10", Accepted { -7 } },
         Submission { "hex_and_x_operands", '+', "$A", "x1E", Accepted { 40 } },
         Submission { "spaces_before_both", '+', "  1", " 2", Accepted { 3 } },
-        Submission { "sum_wraps_to_min", '+', "2147483647", "1", Accepted { -2147483647 - 1 } },
+        Submission { "sum_past_max_is_exact", '+', "2147483647", "1", Accepted { 2147483648 } },
         Submission {
-            "min_plus_min_wraps_to_zero", '+', "-2147483648", "-2147483648", Accepted { 0 } },
-        Submission { "difference_wraps", '-', "-2147483648", "1", Accepted { 2147483647 } },
-        Submission { "minus_min_wraps", '-', "0", "-2147483648", Accepted { -2147483647 - 1 } },
+            "min_plus_min_is_exact", '+', "-2147483648", "-2147483648", Accepted { -4294967296 } },
+        Submission {
+            "difference_past_min_is_exact", '-', "-2147483648", "1", Accepted { -2147483649 } },
+        Submission { "minus_min_is_exact", '-', "0", "-2147483648", Accepted { 2147483648 } },
+        Submission {
+            "widest_difference", '-', "2147483647", "-2147483648", Accepted { 4294967295 } },
+        Submission { "hex_all_ones_is_minus_one", '+', "$FFFFFFFF", "1", Accepted { 0 } },
         Submission {
             "second_still_question_mark", '+', "5", "?", Rejected { " ?  non è un numero!" } },
         Submission { "second_letters", '-', "5", "abc", Rejected { " abc  non è un numero!" } },
@@ -284,13 +288,22 @@ TEST_F(Judge, NumbersAreCopiedAsTyped)
     EXPECT_EQ(state.verdict.rightNumber, "x1E");
 }
 
-TEST_F(Judge, WrappedSumsAreJudgedByTheirWrappedValue)
+TEST_F(Judge, SumsAndDifferencesPastTheLimitsAreNotRightByWrappingAround)
 {
+    // Each would equal the target if it wrapped in 32 bits.
     chooseWithTarget('+', 0);
     submitAccepted("2147483647", "1");
     EXPECT_FALSE(exercise.judge());
     submitAccepted("-2147483648", "-2147483648");
-    EXPECT_TRUE(exercise.judge());
+    EXPECT_FALSE(exercise.judge());
+    chooseWithTarget('+', 23);
+    submitAccepted("-2147483648", "-2147483625");
+    EXPECT_FALSE(exercise.judge());
+    chooseWithTarget('-', 23);
+    submitAccepted("-2147483648", "2147483625");
+    EXPECT_FALSE(exercise.judge());
+    submitAccepted("-2147483625", "-2147483648");
+    EXPECT_TRUE(exercise.judge()) << "an exact difference of large numbers is right";
 }
 
 TEST_F(Judge, JudgingAgainAfterARightAnswerComparesZeroWithTheOldValue)

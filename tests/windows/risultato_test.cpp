@@ -98,17 +98,20 @@ TEST_F(ResultWindow, NumbersAreShownAsTyped)
     expectVerdict("$A", "x1E", true);
 }
 
-struct Wrap {
+struct LimitRow {
     const char* name;
     const char* first;
     const char* second;
     bool correct;
-    friend std::ostream& operator<<(std::ostream& os, const Wrap& row) { return os << row.name; }
+    friend std::ostream& operator<<(std::ostream& os, const LimitRow& row)
+    {
+        return os << row.name;
+    }
 };
 
-class WrapAround : public ResultWindow, public testing::WithParamInterface<Wrap> { };
+class Limits : public ResultWindow, public testing::WithParamInterface<LimitRow> { };
 
-TEST_P(WrapAround, SumsWrapIn32Bits)
+TEST_P(Limits, SumsAreExactPastTheLimitsOfAnOperand)
 {
     nextTarget(0);
     choose('+');
@@ -117,11 +120,11 @@ TEST_P(WrapAround, SumsWrapIn32Bits)
     expectVerdict(GetParam().first, GetParam().second, GetParam().correct);
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits,
-    WrapAround,
-    testing::Values(Wrap { "max_plus_one_is_min_not_zero", "2147483647", "1", false },
-        Wrap { "min_plus_min_is_zero", "-2147483648", "-2147483648", true },
-        Wrap { "hex_all_ones_plus_one_is_zero", "$FFFFFFFF", "1", true }),
+INSTANTIATE_TEST_SUITE_P(Operands,
+    Limits,
+    testing::Values(LimitRow { "max_plus_one_is_not_zero", "2147483647", "1", false },
+        LimitRow { "min_plus_min_is_not_zero", "-2147483648", "-2147483648", false },
+        LimitRow { "hex_all_ones_plus_one_is_zero", "$FFFFFFFF", "1", true }),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ResultWindow, ActivatingItAgainAfterARightAnswerJudgesTheClearedExercise)
