@@ -25,6 +25,12 @@ void TEdit::setColor(TColor color)
     applyColor(this, color, QPalette::Base);
 }
 
+void TEdit::SetFocus()
+{
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+}
+
 void TEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);

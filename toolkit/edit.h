@@ -18,6 +18,9 @@ public:
 
     void setFontSpec(const TFont& font);
     void setColor(TColor color);
+    // Focus from the program. A box that has the focus already gets no
+    // focus-in, yet its text must be selected all the same.
+    void SetFocus();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

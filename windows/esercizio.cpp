@@ -249,5 +249,5 @@ void TFormesercizio::render()
     Image2->setVisible(visible.thinkingPicture);
 
     if (exercise_.takeFocusRequest())
-        Edit2->setFocus(Qt::OtherFocusReason);
+        Edit2->SetFocus();
 }

@@ -94,6 +94,64 @@ TEST_F(ExerciseWindow, ChoosingAgainResetsTheBoxes)
     EXPECT_EQ(Formesercizio->Edit1->text(), "?");
 }
 
+struct SignAgain {
+    const char* name;
+    char first;
+    char again;
+    // Tabs from the first box to the one that has the focus at the second sign.
+    int tabs;
+    friend std::ostream& operator<<(std::ostream& os, const SignAgain& row)
+    {
+        return os << row.name;
+    }
+};
+
+class ChoosingASignAgain : public ExerciseWindow, public testing::WithParamInterface<SignAgain> { };
+
+TEST_P(ChoosingASignAgain, SelectsTheQuestionMarkInTheFirstBox)
+{
+    const auto& row = GetParam();
+    choose(row.first);
+    ASSERT_TRUE(waitFocus(Formesercizio->Edit2));
+    for (int i = 0; i < row.tabs; ++i)
+        press(Qt::Key_Tab);
+    type("5");
+    choose(row.again);
+    ASSERT_TRUE(waitFocus(Formesercizio->Edit2));
+    EXPECT_EQ(Formesercizio->Edit2->selectedText(), "?");
+    type("7");
+    EXPECT_EQ(Formesercizio->Edit2->text(), "7");
+    EXPECT_EQ(Formesercizio->Edit1->text(), "?");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signs,
+    ChoosingASignAgain,
+    testing::Values(SignAgain { "plus_plus_from_first_box", '+', '+', 0 },
+        SignAgain { "plus_minus_from_first_box", '+', '-', 0 },
+        SignAgain { "minus_plus_from_first_box", '-', '+', 0 },
+        SignAgain { "minus_minus_from_first_box", '-', '-', 0 },
+        SignAgain { "plus_plus_from_second_box", '+', '+', 2 },
+        SignAgain { "plus_minus_from_second_box", '+', '-', 2 },
+        SignAgain { "minus_plus_from_second_box", '-', '+', 2 },
+        SignAgain { "minus_minus_from_second_box", '-', '-', 2 }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(ExerciseWindow, ASignAfterRiprovaSelectsTheQuestionMarkInTheFirstBox)
+{
+    choose('+');
+    answer("100", "1");
+    press(Qt::Key_Backtab);
+    press(Qt::Key_Backtab);
+    go();
+    ASSERT_TRUE(waitFocus(Formrisultato->Button1));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFocus(Formesercizio->Edit2)) << "RIPROVA gives the focus back to the box";
+    choose('-');
+    EXPECT_EQ(Formesercizio->Edit2->selectedText(), "?");
+    type("7");
+    EXPECT_EQ(Formesercizio->Edit2->text(), "7");
+}
+
 TEST_F(ExerciseWindow, CancellaBeforeASignChangesNothing)
 {
     click(Formesercizio->Button2);
