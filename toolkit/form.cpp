@@ -199,9 +199,15 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
 
 void TForm::closeEvent(QCloseEvent* event)
 {
-    event->accept();
+    // An accepted close would have Qt destroy the native window, and the
+    // form would come back as a new window at its next showing: to the
+    // window manager, the taskbar and a screen reader, another window.
+    event->ignore();
+    // Not quit(): that asks every window to close first, and each refuses.
     if (mainForm_)
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
+    else
+        hide();
 }
 
 void TForm::changeEvent(QEvent* event)

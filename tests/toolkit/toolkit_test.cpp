@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -115,14 +116,21 @@ TEST_F(ToolkitTest, HidingTheActiveFormActivatesTheTopMostOther)
     EXPECT_EQ(A->activations, 1);
 }
 
-TEST_F(ToolkitTest, ClosingAFormOnlyHidesItAndKeepsItsTexts)
+TEST_F(ToolkitTest, ClosingAFormOnlyHidesItAndKeepsItsTextsAndItsWindow)
 {
     B->Show();
     B->Edit1->setText("kept");
-    B->Close();
-    EXPECT_FALSE(B->isVisible());
-    B->Show();
-    EXPECT_EQ(B->Edit1->text(), "kept");
+    const WId window = B->winId();
+    // The program's own close, and the title bar's close as the window
+    // system delivers it.
+    for (const auto& close : std::vector<std::function<void()>> {
+             [this] { B->Close(); }, [this] { B->windowHandle()->close(); } }) {
+        close();
+        EXPECT_FALSE(B->isVisible());
+        B->Show();
+        EXPECT_EQ(B->Edit1->text(), "kept");
+        EXPECT_EQ(B->winId(), window) << "one native window for the form's whole life";
+    }
 }
 
 TEST_F(ToolkitTest, ClosingTheMainFormEndsTheEventLoop)
