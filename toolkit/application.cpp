@@ -181,11 +181,22 @@ void TApplication::mainFormMinimized(bool minimized)
             }
         }
     } else {
-        // Bottom-most first, so the stacking comes back as it was.
-        for (auto it = hiddenWithMain_.rbegin(); it != hiddenWithMain_.rend(); ++it)
-            if (*it)
-                (*it)->show();
+        // Bottom-most first, so the stacking comes back as it was. None of
+        // them is activated: the user restored the main form, which comes
+        // back in front and active, as if the user had clicked it.
+        for (auto it = hiddenWithMain_.rbegin(); it != hiddenWithMain_.rend(); ++it) {
+            if (!*it)
+                continue;
+            (*it)->setAttribute(Qt::WA_ShowWithoutActivating);
+            (*it)->show();
+            (*it)->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        }
         hiddenWithMain_.clear();
+        if (TForm* main = MainForm()) {
+            main->raise();
+            main->activateWindow();
+            formActivated(main);
+        }
     }
     minimizing_ = false;
 }

@@ -120,10 +120,6 @@ QWidget* TForm::firstInTabOrder() const
 
 void TForm::Show()
 {
-    if (!mainForm_)
-        keepOffTaskbar(this);
-    if (windowTitle().isEmpty())
-        keepTitleEmpty(this);
     show();
     raise();
     activateWindow();
@@ -224,6 +220,14 @@ void TForm::changeEvent(QEvent* event)
 void TForm::showEvent(QShowEvent* event)
 {
     QScrollArea::showEvent(event);
+    // Sent before the window is mapped, by every path that maps it; the
+    // window manager forgets both requests whenever it is unmapped.
+    if (!event->spontaneous()) {
+        if (!mainForm_)
+            keepOffTaskbar(this);
+        if (windowTitle().isEmpty())
+            keepTitleEmpty(this);
+    }
     fitFrame();
 }
 

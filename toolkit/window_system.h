@@ -8,7 +8,7 @@ namespace toolkit {
 // where the window system offers no such request.
 
 // The program has one taskbar button, its main form's; other forms ask the
-// window manager to leave them off the taskbar.
+// window manager to leave them off the taskbar. Before each mapping.
 void keepOffTaskbar(QWidget* window);
 
 // Qt titles a window without a caption with the program's name, and

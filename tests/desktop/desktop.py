@@ -335,6 +335,13 @@ class Desktop:
                        "--name", "", check=False)
         return [Window(self, int(line)) for line in out.split()]
 
+    def stacking(self):
+        """The program's managed windows, bottom-most first, as the window
+        manager stacks them."""
+        out = self.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING")
+        ours = set(w.id for w in self.windows())
+        return [Window(self, int(i, 16)) for i in re.findall(r"0x[0-9a-f]+", out) if int(i, 16) in ours]
+
     def captioned(self, caption):
         return [w for w in self.windows() if w.caption() == caption]
 

@@ -410,6 +410,55 @@ class DesktopTest(unittest.TestCase):
         self.desktop.wait_shot(lambda im: self.navy_share(im, FIRST) == 0.0, "Cancella clearing the boxes")
         self.assertEqual(self.desktop.captioned(RESULT), [])
 
+    def move(self, window, x, y):
+        self.desktop.xdotool("windowmove", str(window.id), str(x), str(y))
+        wait_for(lambda: near(window.frame()[:2], (x, y), 30), f"{window} moved to {x}, {y}")
+
+    def test_restoring_the_main_window(self):
+        """Minimised and restored: the same windows come back, the exercise
+        window in front and active, nothing judged again, one taskbar entry."""
+        self.choose(PLUS)
+        target = self.read_target()
+        self.enter(target + 1, 1)
+        self.wait_boxes(target + 1, 1)
+        self.press_vai()
+        result = self.result_window()
+        # Out from under the exercise window, so its right number stays in sight.
+        self.move(result, 600, 380)
+        about = self.open_about()
+        self.move(about, 640, 20)
+
+        # Back in the exercise window: the second box, right this time, and
+        # no VAI; a verdict now would show it.
+        self.main.click(4, 4)
+        self.main.wait_focus()
+        # From "A proposito", which the click on it focused, to the second box.
+        self.desktop.key("Tab")
+        self.desktop.type(str(target + 2))
+        self.wait_boxes(target + 1, target + 2)
+        sight = result.rect((150, 100, 230, 100))
+        before = self.shot("before minimising").pixels(sight)
+        stacking = self.desktop.stacking()
+        self.assertEqual(stacking[-1], self.main, "the exercise window was in front")
+
+        self.desktop.xdotool("windowminimize", str(self.main.id))
+        wait_for(lambda: not self.desktop.windows(), "every window gone with the exercise window")
+        # As a taskbar restores it.
+        self.desktop.xdotool("windowactivate", str(self.main.id))
+        wait_for(lambda: set(self.desktop.windows()) == {self.main, result, about},
+                 "the same three windows back")
+        self.main.wait_focus()
+        self.assertEqual(self.desktop.stacking(), stacking, "the stacking order changed")
+        for window in (result, about):
+            self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", window.property("_NET_WM_STATE") or "",
+                          f"{window} is on the taskbar after the restore")
+        self.assertEqual(self.desktop.shot("after restoring").pixels(sight), before,
+                         "the result window changed: it judged again")
+        # The focus comes back to the box it was in, its caret at the end.
+        self.desktop.key("BackSpace")
+        self.desktop.type("7")
+        self.wait_boxes(target + 1, int(str(target + 2)[:-1] + "7"))
+
     def open_about(self):
         before = self.desktop.windows()
         self.main.click_centre(ABOUT_BUTTON)

@@ -461,10 +461,15 @@ TEST_F(ToolkitTest, MinimisingTheMainFormTakesTheOthersAlong)
 {
     B->Show();
     C->Show();
+    const int activations = B->activations + C->activations;
     A->showMinimized();
     ASSERT_TRUE(waitFor([&] { return !B->isVisible() && !C->isVisible(); }));
     A->showNormal();
     EXPECT_TRUE(waitFor([&] { return B->isVisible() && C->isVisible(); }));
+    EXPECT_TRUE(waitActive(A)) << "the restored form comes back active";
+    EXPECT_EQ(Application->ActiveForm(), A);
+    EXPECT_EQ(B->activations + C->activations, activations) << "coming back activates no other";
+    EXPECT_EQ(Application->stacking(), (std::vector<toolkit::TForm*> { A, C, B }));
     B->showMinimized();
     EXPECT_TRUE(waitFor([&] { return B->isMinimized(); }));
     EXPECT_TRUE(C->isVisible()) << "other forms minimise alone";
