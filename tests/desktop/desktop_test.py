@@ -326,6 +326,7 @@ class DesktopTest(unittest.TestCase):
         # that is out of place.
         with self.subTest(window=RESULT):
             frames = []
+            ids = set()
             for attempt in range(4):
                 self.choose(PLUS)
                 target = self.read_target()
@@ -334,6 +335,7 @@ class DesktopTest(unittest.TestCase):
                 self.wait_boxes(*pair)
                 self.press_vai()
                 result = self.result_window()
+                ids.add(result.id)
                 frames.append(settled_frame(result, RESULT_FRAME))
                 self.close_with_return(result)
                 self.main.wait_focus()
@@ -341,6 +343,7 @@ class DesktopTest(unittest.TestCase):
                     break
             self.assertTrue(all(near(f, RESULT_FRAME) for f in frames),
                             f"result window frames {frames}, each should be {RESULT_FRAME}")
+            self.assertEqual(len(ids), 1, f"a new X window at each showing: {sorted(map(hex, ids))}")
         with self.subTest(window="about"):
             self.choose(PLUS)
             frames = []
