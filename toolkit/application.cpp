@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
+#include <QTranslator>
 
 #include <algorithm>
 #include <cmath>
@@ -72,10 +75,23 @@ TApplication::TApplication()
 {
     Application = this;
     installFontSubstitutes();
+    installItalian();
     title_ = titleFromExecutable(QCoreApplication::applicationFilePath());
     // The program ends when its main form closes, not when the last window does.
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("addendi"));
+}
+
+void TApplication::installItalian()
+{
+    // Whatever the desktop's language, what Qt itself shows (a text box's
+    // menu, a box's button) speaks the program's language.
+    qtTranslator_ = std::make_unique<QTranslator>();
+    if (qtTranslator_->load(QLocale(QLocale::Italian, QLocale::Italy),
+            QStringLiteral("qtbase"),
+            QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTranslator_.get());
 }
 
 TApplication::~TApplication()
@@ -87,6 +103,9 @@ TApplication::~TApplication()
     stacking_.clear();
     if (Application == this)
         Application = nullptr;
+    if (qtTranslator_)
+        QCoreApplication::removeTranslator(qtTranslator_.get());
+    qtTranslator_.reset();
     // The forms go before the QApplication they live in.
     ownQApplication_.reset();
 }

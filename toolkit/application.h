@@ -11,6 +11,7 @@
 #include <vector>
 
 class QApplication;
+class QTranslator;
 
 namespace toolkit {
 
@@ -68,8 +69,10 @@ public:
 
 private:
     void adopt(TForm* form);
+    void installItalian();
 
     std::unique_ptr<QApplication> ownQApplication_;
+    std::unique_ptr<QTranslator> qtTranslator_;
     QString title_;
     std::vector<TForm*> forms_;
     std::vector<TForm*> stacking_;

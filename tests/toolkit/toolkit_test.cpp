@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -446,6 +447,52 @@ TEST_F(ToolkitTest, TimerFiresThroughItsHook)
     EXPECT_EQ(A->Timer1->interval(), 60000);
     A->Timer1->fire();
     EXPECT_EQ(A->ticks, 1);
+}
+
+// The texts of the menu a right click opens on `box`, each with its shortcut.
+QStringList contextMenuOf(QWidget* box)
+{
+    click(box);
+    QStringList texts;
+    // The menu runs its own event loop: read it from there, once it is up.
+    QTimer reader;
+    reader.callOnTimeout([&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        reader.stop();
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                texts << action->text() + u'\t'
+                        + action->shortcut().toString(QKeySequence::NativeText);
+        menu->close();
+    });
+    reader.start(10);
+    QTest::mouseClick(windowOf(box),
+        Qt::RightButton,
+        Qt::NoModifier,
+        box->mapTo(box->window(), box->rect().center()));
+    waitFor([&] { return !reader.isActive(); });
+    return texts;
+}
+
+TEST_F(ToolkitTest, TextBoxMenusAreItalian)
+{
+    A->Memo1->show();
+    const QStringList italian { "Ann&ulla\tCtrl+Z",
+        "&Rifai\tCtrl+Y",
+        "&Taglia\tCtrl+X",
+        "&Copia\tCtrl+C",
+        "&Incolla\tCtrl+V",
+        "Elimina",
+        "Seleziona tutto\tCtrl+A" };
+    for (QWidget* box : std::initializer_list<QWidget*> { A->Edit1, A->Memo1 }) {
+        QStringList texts = contextMenuOf(box);
+        // A text box names the shortcut in its action's text, a memo in its shortcut.
+        for (QString& text : texts)
+            text = text.split(u'\t', Qt::SkipEmptyParts).join(u'\t');
+        EXPECT_EQ(texts, italian) << box->objectName().toStdString();
+    }
 }
 
 TEST_F(ToolkitTest, MemoWrapsWithoutScrollBars)
