@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
@@ -26,6 +27,25 @@ QMargins knownFrame;
 bool takesFocus(const QWidget* widget, const QWidget* form)
 {
     return widget->isVisibleTo(form) && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus;
+}
+
+// The laid-out place where the window fits there; otherwise moved, and only
+// then shrunk, into the screen's available area, so no control is out of
+// reach: a small screen, or a large scale factor, would leave the right
+// and lower parts of a window off the screen.
+QRect withinReach(QRect bounds)
+{
+    const QScreen* screen = QGuiApplication::screenAt(bounds.topLeft());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    if (available.isEmpty() || available.contains(bounds))
+        return bounds;
+    bounds.moveRight(std::min(bounds.right(), available.right()));
+    bounds.moveBottom(std::min(bounds.bottom(), available.bottom()));
+    bounds.moveLeft(std::max(bounds.left(), available.left()));
+    bounds.moveTop(std::max(bounds.top(), available.top()));
+    return bounds.intersected(available);
 }
 
 int scaledLength(int length, double factor)
@@ -74,7 +94,7 @@ void TForm::applyLayout(const FormLayout& layout)
         palette.setColor(role, font.color.toQColor());
     setPalette(palette);
 
-    outer_ = layout.bounds;
+    outer_ = withinReach(layout.bounds);
     move(outer_.topLeft());
     resize(outer_.width() - knownFrame.left() - knownFrame.right(),
         outer_.height() - knownFrame.top() - knownFrame.bottom());

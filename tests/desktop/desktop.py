@@ -210,8 +210,11 @@ class Window:
 # -- the desktop ----------------------------------------------------------------
 
 class Desktop:
-    def __init__(self, program, workdir, name):
+    def __init__(self, program, workdir, name, screen=(1024, 768), environment=None):
         self.program = program
+        self.screen = screen
+        # For the program alone.
+        self.environment = environment or {}
         self.workdir = workdir
         self.name = name
         self.display = None
@@ -242,11 +245,13 @@ class Desktop:
     def type(self, text):
         self.xdotool("type", "--delay", "20", text)
 
-    def spawn(self, key, *args):
+    def spawn(self, key, *args, environment=None):
+        env = self.env()
+        env.update(environment or {})
         with open(os.path.join(self.workdir, f"{self.name}.{key}.log"), "wb") as log:
             # In the test's process group: should the test itself be killed
             # (a timeout of ctest), the group goes with it.
-            self.procs[key] = subprocess.Popen(args, env=self.env(), stdout=log, stderr=subprocess.STDOUT,
+            self.procs[key] = subprocess.Popen(args, env=env, stdout=log, stderr=subprocess.STDOUT,
                                                stdin=subprocess.DEVNULL)
         return self.procs[key]
 
@@ -257,7 +262,7 @@ class Desktop:
         self.start_server()
         self.spawn("openbox", "openbox")
         wait_for(self.wm_running, "openbox to manage the display")
-        self.app = self.spawn("app", self.program)
+        self.app = self.spawn("app", self.program, environment=self.environment)
 
     def start_server(self):
         for _ in range(50):
@@ -266,7 +271,8 @@ class Desktop:
             if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(lock):
                 continue
             self.display = n
-            server = self.spawn("xvfb", "Xvfb", f":{n}", "-screen", "0", "1024x768x24", "-noreset",
+            server = self.spawn("xvfb", "Xvfb", f":{n}", "-screen", "0",
+                                f"{self.screen[0]}x{self.screen[1]}x24", "-noreset",
                                 "-nolisten", "tcp")
             # A server that lost the race for the number exits; the lock
             # names the one that won, so a neighbour's server is never taken

@@ -106,8 +106,15 @@ class DesktopTest(unittest.TestCase):
             print(f"\nscreenshots of {self.id()}:", *paths, sep="\n  ", file=sys.stderr)
         return result
 
+    # Scenarios on another screen than 1024 x 768 at scale 1: the screen's
+    # size in pixels and the scale factor the program runs at.
+    SCREENS = {"test_small_screen_at_scale_2": ((1280, 1024), 2)}
+
     def setUp(self):
-        self.desktop = Desktop(PROGRAM, os.getcwd(), self.id().rsplit(".", 1)[-1])
+        name = self.id().rsplit(".", 1)[-1]
+        screen, self.scale = self.SCREENS.get(name, ((1024, 768), 1))
+        self.desktop = Desktop(PROGRAM, os.getcwd(), name, screen,
+                               {"QT_SCALE_FACTOR": str(self.scale)} if self.scale != 1 else None)
         self.addCleanup(self.desktop.stop)
         self.desktop.start()
         self.main = self.desktop.wait_window(MAIN)
@@ -461,6 +468,36 @@ class DesktopTest(unittest.TestCase):
         self.desktop.key("BackSpace")
         self.desktop.type("7")
         self.wait_boxes(target + 1, int(str(target + 2)[:-1] + "7"))
+
+    def test_small_screen_at_scale_2(self):
+        """640 x 512 logical pixels: every window opens wholly on the screen,
+        so every button can be reached."""
+        def on_screen(window):
+            x, y, w, h = window.frame()
+            return x >= 0 and y >= 0 and x + w <= 1280 and y + h <= 1024
+
+        def click(window, bounds):
+            left, top, width, height = bounds
+            window.click((left + width // 2) * self.scale, (top + height // 2) * self.scale)
+
+        self.assertTrue(wait_for(lambda: on_screen(self.main), "the exercise window on the screen", 3))
+        click(self.main, PLUS)
+        self.desktop.wait_shot(lambda im: im.share(self.main.rect(
+            tuple(v * self.scale for v in grow(FIRST, -4))), NAVY) > 0.5, "the boxes after +")
+        self.enter(1, 1)
+        click(self.main, VAI)
+        result = self.desktop.wait_window(RESULT)
+        self.assertTrue(wait_for(lambda: on_screen(result), "the result window on the screen", 3),
+                        f"the result window at {result.frame()}")
+        click(result, RESULT_BUTTON)
+        self.desktop.wait_gone(result)
+        click(self.main, ABOUT_BUTTON)
+        about = self.desktop.wait_window(" ")
+        self.assertTrue(wait_for(lambda: on_screen(about), "the about window on the screen", 3))
+        click(about, CHIUDI)
+        self.desktop.wait_gone(about)
+        click(self.main, ESCI)
+        self.assertEqual(self.desktop.wait_exit(), 0, "ESCI must end the program with 0")
 
     def open_about(self):
         before = self.desktop.windows()

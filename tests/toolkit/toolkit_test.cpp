@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -521,6 +522,46 @@ TEST_F(ToolkitTest, MinimisingTheMainFormTakesTheOthersAlong)
     EXPECT_TRUE(waitFor([&] { return B->isMinimized(); }));
     EXPECT_TRUE(C->isVisible()) << "other forms minimise alone";
 }
+
+struct Placement {
+    const char* name;
+    QRect laidOut;
+    QRect expected;
+    friend std::ostream& operator<<(std::ostream& os, const Placement& row)
+    {
+        return os << row.name;
+    }
+};
+
+class FormPlacement : public ToolkitTest, public testing::WithParamInterface<Placement> { };
+
+// The offscreen screen is 800 x 800.
+TEST_P(FormPlacement, WithinTheScreensAvailableArea)
+{
+    const auto& row = GetParam();
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 800, 800));
+    TestForm* form = create("D", row.laidOut);
+    form->Show();
+    EXPECT_TRUE(waitFor([&] { return form->frameGeometry() == row.expected; }))
+        << "at " << form->frameGeometry().x() << ", " << form->frameGeometry().y() << " size "
+        << form->frameGeometry().width() << " x " << form->frameGeometry().height();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens,
+    FormPlacement,
+    testing::Values(
+        Placement { "fits_where_laid_out", { 196, 151, 544, 375 }, { 196, 151, 544, 375 } },
+        Placement { "fills_the_screen_exactly", { 0, 0, 800, 800 }, { 0, 0, 800, 800 } },
+        Placement { "past_the_right_and_lower_edges_moves_in",
+            { 600, 700, 320, 240 },
+            { 480, 560, 320, 240 } },
+        Placement {
+            "past_the_left_and_upper_edges_moves_in", { -50, -20, 320, 240 }, { 0, 0, 320, 240 } },
+        Placement { "larger_than_the_screen_moves_then_shrinks",
+            { 300, 200, 1000, 500 },
+            { 0, 200, 800, 500 } },
+        Placement { "taller_too", { 300, 200, 1000, 900 }, { 0, 0, 800, 800 } }),
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct Title {
     const char* name;
