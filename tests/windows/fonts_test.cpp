@@ -1,4 +1,5 @@
-// No text outgrows its control.
+// The faces installed in place of the layouts' Windows faces take the room
+// the layouts gave the originals, and no text outgrows its control.
 #include "program.h"
 
 #include <toolkit/control.h>
@@ -32,6 +33,54 @@ template <class T> T* controlOf(const char* form, const char* control)
     QWidget* window = formNamed(form);
     return window ? window->findChild<T*>(QString::fromUtf8(control)) : nullptr;
 }
+
+// A label whose text comes from the layout and stays until the child acts,
+// with the size it was laid out at: the measure of the face the layout was
+// drawn in.
+struct FixedLabel {
+    const char* name;
+    const char* form;
+    const char* control;
+    const char* text;
+    QSize laidOut;
+    friend std::ostream& operator<<(std::ostream& os, const FixedLabel& row)
+    {
+        return os << row.name;
+    }
+};
+
+class FixedText : public ProgramTest, public testing::WithParamInterface<FixedLabel> { };
+
+TEST_P(FixedText, TakesTheRoomItWasLaidOutIn)
+{
+    const FixedLabel& row = GetParam();
+    const auto* label = controlOf<toolkit::TLabel>(row.form, row.control);
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(label->caption(), QString::fromUtf8(row.text));
+    const QSize drawn = label->size();
+    const int widthOff = std::abs(drawn.width() - row.laidOut.width());
+    EXPECT_LE(widthOff * 100, row.laidOut.width() * 5)
+        << "drawn " << drawn.width() << " px wide, laid out " << row.laidOut.width();
+    EXPECT_LE(std::abs(drawn.height() - row.laidOut.height()), 2)
+        << "drawn " << drawn.height() << " px high, laid out " << row.laidOut.height();
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts,
+    FixedText,
+    testing::Values(FixedLabel { "addition", "Formesercizio", "Label1", "Addizione", { 62, 19 } },
+        FixedLabel { "subtraction", "Formesercizio", "Label2", "Sottrazione", { 73, 19 } },
+        FixedLabel { "heading", "Formesercizio", "Label3", "Scegli il segno", { 150, 24 } },
+        FixedLabel {
+            "addends_prompt", "Formesercizio", "Label5", "quali sono gli addendi?", { 230, 24 } },
+        FixedLabel { "subtraction_prompt",
+            "Formesercizio",
+            "Label4",
+            "scrivi il minuendo e il sottraendo",
+            { 314, 24 } },
+        FixedLabel { "equals_sign", "Formesercizio", "Label9", "=", { 21, 37 } },
+        FixedLabel { "target_at_start", "Formesercizio", "Label8", "0", { 20, 37 } },
+        FixedLabel { "joining_word", "Formrisultato", "Label6", "e", { 19, 37 } }),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Where a line edit draws its text: it clips to this.
 QRect textArea(const QLineEdit* box)
