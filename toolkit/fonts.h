@@ -18,11 +18,14 @@ struct TFont {
 
     // The same font with its height multiplied by `factor`, rounded.
     TFont scaled(double factor) const;
+    // The pixel size the installed stand-in for the face is drawn at, so
+    // that its text takes the room the layout gave the named face.
+    int pixelSize() const;
     QFont toQFont() const;
 };
 
 // The layouts name Windows faces. Map each to an installed face of like
-// metrics, so the look does not hang on what fontconfig happens to pick.
+// shapes, so the look does not hang on what fontconfig happens to pick.
 void installFontSubstitutes();
 
 } // namespace toolkit

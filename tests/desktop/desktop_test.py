@@ -64,6 +64,13 @@ CHIUDI = (232, 128, 75, 25)
 SANS_BOLD = "Liberation Sans:bold"
 
 
+def ms_sans_serif(pixels):
+    """The pixel size Liberation Sans is drawn at for "MS Sans Serif"
+    `pixels` high: a little larger, to take the laid-out room. "Arial" is
+    drawn at its own size."""
+    return int(pixels * 1.09 + 0.5)
+
+
 def grow(rect, by):
     x, y, w, h = rect
     return x - by, y - by, w + 2 * by, h + 2 * by
@@ -132,7 +139,9 @@ class DesktopTest(unittest.TestCase):
 
     def choose(self, sign):
         self.main.click_centre(sign)
-        image = self.desktop.wait_shot(lambda im: self.navy_share(im, FIRST) > 0.5,
+        # The first box's "?" comes selected, and the selection covers
+        # nearly half of the box.
+        image = self.desktop.wait_shot(lambda im: self.navy_share(im, FIRST) > 0.4,
                                        "the operand boxes after choosing a sign")
         self.main.wait_focus()
         return image
@@ -152,15 +161,16 @@ class DesktopTest(unittest.TestCase):
     def read_target(self):
         """The target, read from two screenshots that must agree."""
         area = (TARGET[0] - 4, TARGET[1] - 4, 72, TARGET[3] + 8)
-        first = self.read_number(self.shot("target"), self.main, area, NAVY, YELLOW, 32)
-        again = self.read_number(self.shot("target again"), self.main, area, NAVY, YELLOW, 32)
+        pixels = ms_sans_serif(32)
+        first = self.read_number(self.shot("target"), self.main, area, NAVY, YELLOW, pixels)
+        again = self.read_number(self.shot("target again"), self.main, area, NAVY, YELLOW, pixels)
         self.assertEqual(first, again, "the target read differently from two screenshots")
         self.assertIn(first, range(50))
         return first
 
     def read_box(self, image, box):
         # The caret blinks in the box with the focus: it is left out.
-        return self.read_number(image, self.main, grow(box, -2), YELLOW, NAVY, 32, thin=True)
+        return self.read_number(image, self.main, grow(box, -2), YELLOW, NAVY, ms_sans_serif(32), thin=True)
 
     def enter(self, first, second):
         """Types the operands, starting with the focus in the first box
@@ -201,7 +211,7 @@ class DesktopTest(unittest.TestCase):
         self.assertLess(sentence[0][0], 0.15, f"the sentence is neither one: {sentence}")
         button = result.rect(grow(RESULT_BUTTON, -3))
         seen = mask_of(image, button, BLACK, image.pixel(button[0] + 2, button[1] + button[3] // 2))
-        caption = rank(seen, ["ESCI", "RIPROVA"], font_file(SANS_BOLD), 13, line=True)
+        caption = rank(seen, ["ESCI", "RIPROVA"], font_file(SANS_BOLD), ms_sans_serif(13), line=True)
         self.assertLess(caption[0][0], 0.2, f"the button says neither: {caption}")
         return word[0][1], sentence[0][1], caption[0][1]
 
@@ -284,7 +294,7 @@ class DesktopTest(unittest.TestCase):
         image = self.shot("subtraction")
         # The sign stands left of the second box, which covers the rest of its label.
         seen = mask_of(image, self.main.rect((SIGN[0] - 4, SIGN[1] - 4, 50, SIGN[3] + 8)), BLUE, YELLOW)
-        self.assertEqual(rank(seen, ["+", "-"], font_file(SANS_BOLD), 32)[0][1], "-")
+        self.assertEqual(rank(seen, ["+", "-"], font_file(SANS_BOLD), ms_sans_serif(32))[0][1], "-")
         target = self.read_target()
         self.enter(target + 5, 5)
         self.wait_boxes(target + 5, 5)

@@ -628,7 +628,7 @@ TEST_F(Density, At96NothingIsRescaled)
 {
     const auto form = formAt(96);
     EXPECT_EQ(form->controlScale(), 1.0);
-    EXPECT_EQ(form->font().pixelSize(), 11);
+    EXPECT_EQ(form->font().pixelSize(), (toolkit::TFont { "MS Sans Serif", 11 }.pixelSize()));
     EXPECT_EQ(form->Button1->geometry(), QRect(200, 80, 60, 25));
     EXPECT_EQ(form->Label2->font().pixelSize(), 20);
 }
@@ -636,7 +636,8 @@ TEST_F(Density, At96NothingIsRescaled)
 TEST_F(Density, ElsewhereTheWindowFontAndThenTheControlsScale)
 {
     const auto form = formAt(144);
-    EXPECT_EQ(form->font().pixelSize(), 17) << "11 px at 144 / 96";
+    EXPECT_EQ(form->font().pixelSize(), (toolkit::TFont { "MS Sans Serif", 17 }.pixelSize()))
+        << "11 px at 144 / 96";
     const double factor = QFontMetrics(form->font()).height() / 13.0;
     EXPECT_DOUBLE_EQ(form->controlScale(), factor);
     EXPECT_NE(factor, 1.0);
