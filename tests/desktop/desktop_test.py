@@ -493,7 +493,7 @@ class DesktopTest(unittest.TestCase):
         self.assertTrue(wait_for(lambda: on_screen(self.main), "the exercise window on the screen", 3))
         click(self.main, PLUS)
         self.desktop.wait_shot(lambda im: im.share(self.main.rect(
-            tuple(v * self.scale for v in grow(FIRST, -4))), NAVY) > 0.5, "the boxes after +")
+            tuple(v * self.scale for v in grow(SECOND, -4))), NAVY) > 0.5, "the boxes after +")
         self.enter(1, 1)
         click(self.main, VAI)
         result = self.desktop.wait_window(RESULT)
