@@ -2,6 +2,8 @@
 
 #include "control.h"
 
+#include <QMimeData>
+
 namespace toolkit {
 
 TMemo::TMemo(QWidget* parent)
@@ -35,6 +37,22 @@ void TMemo::setColor(TColor color)
 {
     color_ = color;
     applyColor(this, color, QPalette::Base);
+}
+
+// Only text is pasted, and a clipboard that holds none pastes nothing: Qt's
+// own paste of an empty X clipboard dereferences a null pointer.
+bool TMemo::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source && source->hasText();
+}
+
+void TMemo::insertFromMimeData(const QMimeData* source)
+{
+    if (!canInsertFromMimeData(source))
+        return;
+    const QString text = source->text();
+    if (!text.isEmpty())
+        insertPlainText(text);
 }
 
 } // namespace toolkit

@@ -22,6 +22,10 @@ public:
     void setColor(TColor color);
     TColor color() const { return color_; }
 
+protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
 private:
     TColor color_ = clWindow;
 };

@@ -16,7 +16,7 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from desktop import (Desktop, DesktopError, font_file, inside, mask_of, rank, render_masks,  # noqa: E402
+from desktop import (Desktop, DesktopError, font_file, inside, is_ink, mask_of, rank, render_masks,  # noqa: E402
                      stop_all, wait_for)
 
 PROGRAM = None
@@ -478,6 +478,35 @@ class DesktopTest(unittest.TestCase):
         self.desktop.key("BackSpace")
         self.desktop.type("7")
         self.wait_boxes(target + 1, int(str(target + 2)[:-1] + "7"))
+
+    def test_pasting_an_empty_clipboard_into_the_memo(self):
+        """A fresh X server has no clipboard owner: each way of pasting
+        into the memo leaves it as it was, and the program running."""
+        self.choose(PLUS)
+        about = self.open_about()
+        about.click(MEMO[0] + 20, MEMO[1] + 20)
+        about.wait_focus()
+
+        def memo_ink(image):
+            x, y, w, h = about.rect(grow(MEMO, -3))
+            paper = image.pixel(x + w - 2, y + 1)
+            return {(px, py) for py in range(y, y + h) for px in range(x, x + w)
+                    if is_ink(image.pixel(px, py), BLACK, paper)}
+
+        def changed(a, b):
+            # The caret, which blinks, is a line one pixel wide.
+            return len(a ^ b) > MEMO[3] // 3
+
+        before = memo_ink(self.shot("the memo before pasting"))
+        for paste in (lambda: self.desktop.key("ctrl+v"), lambda: self.desktop.key("shift+Insert"),
+                      lambda: self.desktop.xdotool("click", "2")):
+            paste()
+            # Typed after the paste, so once it shows the paste has been handled.
+            self.desktop.key("End", "W")
+            self.desktop.wait_shot(lambda im: changed(memo_ink(im), before), "the memo taking a key")
+            self.desktop.key("BackSpace")
+            self.desktop.wait_shot(lambda im: not changed(memo_ink(im), before), "the memo as it was")
+            self.desktop.check_running()
 
     def test_small_screen_at_scale_2(self):
         """640 x 512 logical pixels: every window opens wholly on the screen,
