@@ -2,7 +2,11 @@
 
 #include "control.h"
 
+#include <QApplication>
 #include <QMimeData>
+#include <QTextBlock>
+
+#include <algorithm>
 
 namespace toolkit {
 
@@ -16,6 +20,30 @@ TMemo::TMemo(QWidget* parent)
     setTabChangesFocus(true);
     setFocusPolicy(Qt::StrongFocus);
     setColor(color_);
+    // Every way text comes in (keys, input methods, pastes, drops, the
+    // program) goes through the document.
+    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+        keepWithinMaxLength(position, added);
+    });
+}
+
+void TMemo::keepWithinMaxLength(int position, int added)
+{
+    // The document counts one more character than the text holds: the end
+    // of its last paragraph.
+    const int excess = document()->characterCount() - 1 - maxLength;
+    if (trimming_ || excess <= 0 || added <= 0)
+        return;
+    trimming_ = true;
+    QTextCursor cursor(document());
+    cursor.joinPreviousEditBlock();
+    const int end = std::min(position + added, document()->characterCount() - 1);
+    cursor.setPosition(end - std::min(excess, added));
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.endEditBlock();
+    trimming_ = false;
+    QApplication::beep();
 }
 
 void TMemo::setLines(const QStringList& lines)

@@ -9,11 +9,16 @@ namespace toolkit {
 
 // A multi-line text box that wraps at its width and has no scroll bars:
 // what falls below its lower edge is cut off. Enter starts a new line; Tab
-// moves the focus on.
+// moves the focus on. It holds at most maxLength characters.
 class TMemo : public QPlainTextEdit {
     Q_OBJECT
 
 public:
+    // Qt wraps a word longer than a line in time that grows with the square
+    // of its length, at every key: 40,000 digits take 0.4 s a key. At this
+    // length the worst case, one unbroken word, stays under 8 ms a key.
+    static constexpr int maxLength = 3000;
+
     explicit TMemo(QWidget* parent);
 
     void setLines(const QStringList& lines);
@@ -27,7 +32,10 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    void keepWithinMaxLength(int position, int added);
+
     TColor color_ = clWindow;
+    bool trimming_ = false;
 };
 
 } // namespace toolkit

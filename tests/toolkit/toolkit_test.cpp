@@ -496,6 +496,34 @@ TEST_F(ToolkitTest, TextBoxMenusAreItalian)
     }
 }
 
+TEST_F(ToolkitTest, MemoTakesTextUpToItsLengthFromEveryWayIn)
+{
+    using toolkit::TMemo;
+    A->Memo1->show();
+    click(A->Memo1);
+    ASSERT_TRUE(waitFocus(A->Memo1));
+    press(Qt::Key_End, Qt::ControlModifier);
+    // A megabyte of one unbroken word, pasted after "due".
+    QGuiApplication::clipboard()->setText(QString(1 << 20, u'7'));
+    press(Qt::Key_V, Qt::ControlModifier);
+    const QString full = "uno\ndue" + QString(TMemo::maxLength - 7, u'7');
+    EXPECT_EQ(A->Memo1->toPlainText(), full) << "the paste is cut where the memo is full";
+
+    // Full: a key, at the end or inside, adds nothing and keeps what was there.
+    type("8");
+    press(Qt::Key_Home, Qt::ControlModifier);
+    type("9");
+    press(Qt::Key_Return);
+    EXPECT_EQ(A->Memo1->toPlainText(), full);
+
+    // Room again: a key goes in.
+    press(Qt::Key_Delete);
+    type("8");
+    EXPECT_EQ(A->Memo1->toPlainText(), "8no\ndue" + QString(TMemo::maxLength - 7, u'7'));
+    A->Memo1->setPlainText(QString(TMemo::maxLength + 10, u'x'));
+    EXPECT_EQ(A->Memo1->toPlainText().size(), TMemo::maxLength) << "the program's text too";
+}
+
 TEST_F(ToolkitTest, MemoWrapsWithoutScrollBars)
 {
     EXPECT_EQ(A->Memo1->lines(), QStringList({ "uno", "due" }));
