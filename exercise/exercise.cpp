@@ -99,7 +99,8 @@ SubmitOutcome Exercise::submit()
 {
     const std::string& second = state_.secondOperand;
     if (!isWholeNumber(second))
-        return Rejected { " " + second + " " + " non è un numero!" };
+        // A space, then the sentence with a leading space of its own.
+        return Rejected { { " ", second, "  non è un numero!" } };
 
     // VAI is hidden until a sign is chosen; without one nothing is read.
     if (state_.Segno != "+" && state_.Segno != "-")

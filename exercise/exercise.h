@@ -72,7 +72,7 @@ struct State {
 
 // The second operand is not a whole number; message is for the plain box.
 struct Rejected {
-    std::string message;
+    Message message;
 };
 // The first operand is not a whole number.
 struct Failed {

@@ -6,12 +6,9 @@ namespace exercise {
 
 namespace {
 
-std::string conversionMessage(std::string_view text)
+Message conversionMessage(std::string_view text)
 {
-    std::string message = "'";
-    message += text;
-    message += "' is not a valid integer value";
-    return message;
+    return { "'", std::string(text), "' is not a valid integer value" };
 }
 
 std::optional<unsigned> digitValue(char c, unsigned base)
@@ -99,7 +96,8 @@ std::optional<std::int32_t> parse(std::string_view text)
 } // namespace
 
 ConversionError::ConversionError(std::string_view text)
-    : std::runtime_error(conversionMessage(text))
+    : std::runtime_error(conversionMessage(text).text())
+    , message_(conversionMessage(text))
 {
 }
 

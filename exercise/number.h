@@ -7,11 +7,27 @@
 
 namespace exercise {
 
-// Raised for every text that is not a whole number. what() is the text the
-// error box shows, before its closing full stop.
+// A sentence of ours around a text the child typed, kept in its three parts
+// so that whoever shows it can keep the typed text apart from ours.
+struct Message {
+    std::string before;
+    std::string typed;
+    std::string after;
+
+    std::string text() const { return before + typed + after; }
+};
+
+// Raised for every text that is not a whole number. Its message is the text
+// the error box shows, before its closing full stop; what() holds the same
+// up to a first NUL, which a typed text may hold.
 class ConversionError : public std::runtime_error {
 public:
     explicit ConversionError(std::string_view text);
+
+    const Message& message() const { return message_; }
+
+private:
+    Message message_;
 };
 
 // Reads a signed 32-bit whole number: leading spaces, an optional sign, decimal

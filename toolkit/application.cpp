@@ -48,6 +48,12 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
 
 } // namespace
 
+Exception::Exception(QString message)
+    : message_(std::move(message))
+    , utf8_(message_.toUtf8())
+{
+}
+
 QString titleFromExecutable(const QString& path)
 {
     QString name = QFileInfo(path).fileName();
@@ -140,6 +146,8 @@ void TApplication::dispatch(const std::function<void()>& handler)
 {
     try {
         handler();
+    } catch (const Exception& failure) {
+        ShowException(failure.Message());
     } catch (const std::exception& failure) {
         ShowException(QString::fromUtf8(failure.what()));
     }

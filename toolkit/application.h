@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +17,20 @@ class QTranslator;
 namespace toolkit {
 
 class TForm;
+
+// A failure an event handler raises for the error box, its message whole:
+// what() would end it at a first NUL.
+class Exception : public std::exception {
+public:
+    explicit Exception(QString message);
+
+    const QString& Message() const { return message_; }
+    const char* what() const noexcept override { return utf8_.constData(); }
+
+private:
+    QString message_;
+    QByteArray utf8_;
+};
 
 // "MYDRILL.EXE" -> "Mydrill": the file name without its folder, cut at its
 // first ".", the first letter upper case and the rest lower case.

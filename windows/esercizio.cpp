@@ -16,6 +16,15 @@ namespace {
 using namespace toolkit;
 using F = TFormesercizio;
 
+// The child's text stands isolated in our sentence: a right-to-left mark in
+// it must not turn our words around.
+QString shown(const exercise::Message& message)
+{
+    return QString::fromStdString(message.before) + QChar(0x2068)
+        + QString::fromStdString(message.typed) + QChar(0x2069)
+        + QString::fromStdString(message.after);
+}
+
 constexpr TFont signFont { "Comic Sans MS", 21, TFontStyle::Bold, clPurple };
 constexpr TFont promptFont(TColor color)
 {
@@ -175,9 +184,9 @@ void TFormesercizio::SpeedButton7Click()
     readBoxes();
     const auto outcome = exercise_.submit();
     if (const auto* rejected = std::get_if<exercise::Rejected>(&outcome))
-        ShowMessage(QString::fromStdString(rejected->message));
+        ShowMessage(shown(rejected->message));
     else if (const auto* failed = std::get_if<exercise::Failed>(&outcome))
-        throw failed->error;
+        throw toolkit::Exception(shown(failed->error.message()));
     else
         Formrisultato->Show();
 }

@@ -166,15 +166,20 @@ struct Submission {
 std::string describe(const exercise::SubmitOutcome& outcome)
 {
     if (const auto* r = std::get_if<Rejected>(&outcome))
-        return "rejected: [" + r->message + "]";
+        return "rejected: [" + r->message.text() + "]";
     if (const auto* f = std::get_if<Failed>(&outcome))
-        return std::string("failed: [") + f->error.what() + "]";
+        return "failed: [" + f->error.message().text() + "]";
     return "accepted: " + std::to_string(std::get<Accepted>(outcome).value);
 }
 
 Failed failure(const std::string& text)
 {
     return Failed { exercise::ConversionError(text) };
+}
+
+Rejected rejection(const std::string& shown)
+{
+    return Rejected { { "", shown, "" } };
 }
 
 class Submit : public ExerciseTest, public testing::WithParamInterface<Submission> { };
@@ -190,6 +195,9 @@ TEST_P(Submit, Outcome)
     const auto outcome = exercise.submit();
 
     EXPECT_EQ(describe(outcome), describe(row.outcome));
+    if (const auto* rejected = std::get_if<Rejected>(&outcome)) {
+        EXPECT_EQ(rejected->message.typed, row.second) << "the typed text, kept apart";
+    }
     const auto* accepted = std::get_if<Accepted>(&row.outcome);
     EXPECT_EQ(state.Calcolato, accepted ? accepted->value : 99);
     EXPECT_EQ(state.visible, before);
@@ -214,13 +222,12 @@ INSTANTIATE_TEST_SUITE_P(Operands,
             "widest_difference", '-', "2147483647", "-2147483648", Accepted { 4294967295 } },
         Submission { "hex_all_ones_is_minus_one", '+', "$FFFFFFFF", "1", Accepted { 0 } },
         Submission {
-            "second_still_question_mark", '+', "5", "?", Rejected { " ?  non è un numero!" } },
-        Submission { "second_letters", '-', "5", "abc", Rejected { " abc  non è un numero!" } },
-        Submission { "second_empty", '+', "5", "", Rejected { "   non è un numero!" } },
+            "second_still_question_mark", '+', "5", "?", rejection(" ?  non è un numero!") },
+        Submission { "second_letters", '-', "5", "abc", rejection(" abc  non è un numero!") },
+        Submission { "second_empty", '+', "5", "", rejection("   non è un numero!") },
+        Submission { "second_trailing_space", '+', "5", "7 ", rejection(" 7   non è un numero!") },
         Submission {
-            "second_trailing_space", '+', "5", "7 ", Rejected { " 7   non è un numero!" } },
-        Submission {
-            "both_bad_only_second_reported", '+', "?", "x", Rejected { " x  non è un numero!" } },
+            "both_bad_only_second_reported", '+', "?", "x", rejection(" x  non è un numero!") },
         Submission { "first_still_question_mark", '+', "?", "3", failure("?") },
         Submission { "first_bad_in_subtraction", '-', "1O", "3", failure("1O") },
         Submission { "first_too_large", '+', "2147483648", "0", failure("2147483648") }),

@@ -83,7 +83,8 @@ TEST_P(Refuses, WithTheTextInTheMessage)
         readNumber(row.text);
         FAIL() << "read a number from '" << row.text << "'";
     } catch (const ConversionError& error) {
-        EXPECT_EQ(error.what(), "'" + row.text + "' is not a valid integer value");
+        EXPECT_EQ(error.message().text(), "'" + row.text + "' is not a valid integer value");
+        EXPECT_EQ(error.message().typed, row.text);
     }
 }
 
@@ -102,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Texts,
         Refusal { "plus_alone", "+" },
         Refusal { "leading_tab", "\t7" },
         Refusal { "leading_newline", "\n7" },
+        Refusal { "nul_inside", std::string("7\0abc", 5) },
         Refusal { "inner_space", "1 2" },
         Refusal { "decimal_point", "1.5" },
         Refusal { "decimal_comma", "1,5" },

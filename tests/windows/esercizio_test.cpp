@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include <QClipboard>
 #include <QScrollBar>
 
 #include <set>
@@ -180,7 +181,7 @@ TEST_F(ExerciseWindow, ABadSecondNumberBringsThePlainMessage)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, toolkit::TMessageDialog::Kind::Message);
     EXPECT_EQ(boxes[0].caption, Application->Title());
-    EXPECT_EQ(boxes[0].shown, " abc  non è un numero!");
+    EXPECT_EQ(boxes[0].shown, " \u2068abc\u2069  non è un numero!");
     EXPECT_FALSE(Formrisultato->isVisible());
     EXPECT_EQ(Formesercizio->Edit1->text(), "abc");
 }
@@ -192,7 +193,7 @@ TEST_F(ExerciseWindow, TheQuestionMarkLeftInTheSecondBoxIsNotANumber)
     type("5");
     go();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].shown, " ?  non è un numero!");
+    EXPECT_EQ(boxes[0].shown, " \u2068?\u2069  non è un numero!");
 }
 
 TEST_F(ExerciseWindow, TypedMarkupAndAcceleratorsInTheMessageAreShownAsLabelsShowThem)
@@ -201,8 +202,75 @@ TEST_F(ExerciseWindow, TypedMarkupAndAcceleratorsInTheMessageAreShownAsLabelsSho
     answer("5", "<b>a&b</b>");
     go();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].shown, " <b>ab</b>  non è un numero!");
+    EXPECT_EQ(boxes[0].shown, " \u2068<b>ab</b>\u2069  non è un numero!");
 }
+
+struct PastedTexts {
+    const char* name;
+    QString first;
+    QString second;
+    toolkit::TMessageDialog::Kind kind;
+    QString shown;
+    friend std::ostream& operator<<(std::ostream& os, const PastedTexts& row)
+    {
+        return os << row.name;
+    }
+};
+
+class TypedTextInOurSentence : public ExerciseWindow,
+                               public testing::WithParamInterface<PastedTexts> { };
+
+// Whole, NUL and all, and isolated, so that a right-to-left override in it
+// cannot turn our words around.
+TEST_P(TypedTextInOurSentence, ShowsWholeAndApart)
+{
+    const auto& row = GetParam();
+    choose('+');
+    ASSERT_TRUE(waitFocus(Formesercizio->Edit2));
+    QGuiApplication::clipboard()->setText(row.first);
+    press(Qt::Key_V, Qt::ControlModifier);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    QGuiApplication::clipboard()->setText(row.second);
+    press(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Formesercizio->Edit1->text(), row.second);
+    go();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, row.kind);
+    EXPECT_EQ(boxes[0].shown, row.shown);
+}
+
+const QChar nul(0);
+const QChar rightToLeftOverride(0x202E);
+const QChar isolate(0x2068);
+const QChar endOfIsolate(0x2069);
+
+INSTANTIATE_TEST_SUITE_P(Texts,
+    TypedTextInOurSentence,
+    testing::Values(PastedTexts { "nul_in_the_first_box",
+                        QString("7") + nul + "abc",
+                        "1",
+                        toolkit::TMessageDialog::Kind::Error,
+                        QString("'") + isolate + "7" + nul + "abc" + endOfIsolate
+                            + "' is not a valid integer value." },
+        PastedTexts { "nul_in_the_second_box",
+            "1",
+            QString("2") + nul,
+            toolkit::TMessageDialog::Kind::Message,
+            QString(" ") + isolate + "2" + nul + endOfIsolate + "  non è un numero!" },
+        PastedTexts { "right_to_left_override_in_the_second_box",
+            "1",
+            rightToLeftOverride + QString("abc"),
+            toolkit::TMessageDialog::Kind::Message,
+            QString(" ") + isolate + rightToLeftOverride + "abc" + endOfIsolate
+                + "  non è un numero!" },
+        PastedTexts { "right_to_left_override_in_the_first_box",
+            rightToLeftOverride + QString("abc"),
+            "1",
+            toolkit::TMessageDialog::Kind::Error,
+            QString("'") + isolate + rightToLeftOverride + "abc" + endOfIsolate
+                + "' is not a valid integer value." }),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ExerciseWindow, ABadFirstNumberBringsTheErrorBoxAndNoVerdict)
 {
@@ -214,7 +282,7 @@ TEST_F(ExerciseWindow, ABadFirstNumberBringsTheErrorBoxAndNoVerdict)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, toolkit::TMessageDialog::Kind::Error);
     EXPECT_EQ(boxes[0].caption, Application->Title());
-    EXPECT_EQ(boxes[0].shown, "'?' is not a valid integer value.");
+    EXPECT_EQ(boxes[0].shown, "'\u2068?\u2069' is not a valid integer value.");
     EXPECT_FALSE(Formrisultato->isVisible());
 
     Formesercizio->Edit2->setFocus(Qt::TabFocusReason);
