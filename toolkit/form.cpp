@@ -140,6 +140,9 @@ QWidget* TForm::firstInTabOrder() const
 
 void TForm::Show()
 {
+    // Brought to the front means on screen: a minimised form is restored.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();

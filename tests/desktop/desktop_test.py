@@ -508,6 +508,20 @@ class DesktopTest(unittest.TestCase):
             self.desktop.wait_shot(lambda im: not changed(memo_ink(im), before), "the memo as it was")
             self.desktop.check_running()
 
+    def test_minimised_windows_come_back_when_shown(self):
+        self.choose(PLUS)
+        self.enter(1, 1)
+        self.press_vai()
+        result = self.result_window()
+        about = self.open_about()
+        for window, button in ((result, VAI), (about, ABOUT_BUTTON)):
+            self.desktop.xdotool("windowminimize", str(window.id))
+            self.desktop.wait_gone(window)
+            self.main.click_centre(button)
+            wait_for(lambda: window in self.desktop.windows(), f"{window} shown again")
+            self.assertNotIn("_NET_WM_STATE_HIDDEN", window.property("_NET_WM_STATE") or "")
+            window.wait_focus()
+
     def test_small_screen_at_scale_2(self):
         """640 x 512 logical pixels: every window opens wholly on the screen,
         so every button can be reached."""

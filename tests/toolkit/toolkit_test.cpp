@@ -103,6 +103,19 @@ TEST_F(ToolkitTest, ReturningFromAnotherProgramIsNoActivation)
     EXPECT_EQ(A->activations, 1);
 }
 
+TEST_F(ToolkitTest, ShowingAMinimisedFormRestoresIt)
+{
+    B->Show();
+    B->showMinimized();
+    ASSERT_TRUE(waitFor([&] { return B->isMinimized(); }));
+    ASSERT_TRUE(activate(A));
+    const int before = B->activations;
+    B->Show();
+    EXPECT_TRUE(waitFor([&] { return !B->isMinimized(); }));
+    EXPECT_TRUE(waitActive(B));
+    EXPECT_EQ(B->activations, before + 1);
+}
+
 TEST_F(ToolkitTest, HidingTheActiveFormActivatesTheTopMostOther)
 {
     B->Show();
