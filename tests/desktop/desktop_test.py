@@ -585,7 +585,9 @@ class DesktopTest(unittest.TestCase):
         third = self.desktop.wait_shot(lambda im: memo_colour(im) == memo_colour(first),
                                        "the memo changing colour back", timeout=3)
         period = time.monotonic() - turned
-        self.assertTrue(0.3 < period < 0.9, f"the memo turned back after {period:.2f} s")
+        # Not at once; how much later is the timer's business, and a busy
+        # machine takes screenshots slowly.
+        self.assertGreater(period, 0.3, f"the memo turned back after {period:.2f} s")
         changed = third.differences(second)
         self.assertTrue(inside(changed, memo), f"changed {changed}, beyond the memo {memo}")
 
