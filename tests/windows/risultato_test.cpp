@@ -2,6 +2,7 @@
 
 #include "../exercise/clock.h"
 
+#include <QClipboard>
 #include <QScrollBar>
 
 namespace {
@@ -231,5 +232,42 @@ TEST_F(ResultWindow, LongNumbersScrollAndOverlapInCreationOrder)
     go();
     EXPECT_TRUE(waitFor([] { return !Formrisultato->horizontalScrollBar()->isVisible(); }));
 }
+
+class VeryLongNumber : public ResultWindow, public testing::WithParamInterface<int> { };
+
+// Zeros then a 5: a valid number of any length. Drawn 64 px high, a
+// million digits run past what Qt can measure in one piece.
+TEST_P(VeryLongNumber, ShowsItsStartAndAScrollBar)
+{
+    const QString number = QString(GetParam() - 1, u'0') + u'5';
+    nextTarget(5);
+    choose('+');
+    QGuiApplication::clipboard()->setText(number);
+    press(Qt::Key_V, Qt::ControlModifier);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    type("0");
+    go();
+    ASSERT_EQ(Formrisultato->Label5->caption(), number);
+    EXPECT_EQ(Formrisultato->Label1->caption(), "ESATTO");
+    const int width = Formrisultato->Label5->width();
+    EXPECT_GT(width, 20 * Formrisultato->width()) << "as wide as Qt lets a widget be";
+    EXPECT_LE(width, QWIDGETSIZE_MAX);
+    ASSERT_TRUE(waitFor([] { return Formrisultato->horizontalScrollBar()->isVisible(); }));
+    EXPECT_GE(Formrisultato->horizontalScrollBar()->maximum(), width - Formrisultato->width());
+
+    // The start of the number, in the left number's fuchsia.
+    const QImage start = Formrisultato->Label5->grab(QRect(0, 0, 100, 75)).toImage();
+    int ink = 0;
+    for (int y = 0; y < start.height(); ++y)
+        for (int x = 0; x < start.width(); ++x)
+            ink += start.pixelColor(x, y) == QColor(0xFF00FF);
+    EXPECT_GT(ink, 200) << "the first digits are drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, VeryLongNumber, testing::Values(100000, 943000, 2000000), [](const auto& row) {
+        return std::to_string(row.param) + "_digits";
+    });
 
 } // namespace
