@@ -1,6 +1,7 @@
 #include "number.h"
 
 #include <optional>
+#include <utility>
 
 namespace exercise {
 
@@ -99,7 +100,13 @@ std::optional<std::int32_t> parse(std::string_view text)
 } // namespace
 
 ConversionError::ConversionError(std::string_view text)
-    : std::runtime_error(conversionMessage(text))
+    : ConversionError(std::make_shared<const std::string>(conversionMessage(text)))
+{
+}
+
+ConversionError::ConversionError(std::shared_ptr<const std::string> message)
+    : std::runtime_error(*message)
+    , message_(std::move(message))
 {
 }
 

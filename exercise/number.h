@@ -1,17 +1,27 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace exercise {
 
-// Raised for every text that is not a whole number. what() is the text the
-// error box shows, before its closing full stop.
+// Raised for every text that is not a whole number. message() is the text the
+// error box shows, before its closing full stop; what() holds the same text
+// but, being a C string, stops at the first NUL the typed text may contain.
 class ConversionError : public std::runtime_error {
 public:
     explicit ConversionError(std::string_view text);
+
+    const std::string& message() const noexcept { return *message_; }
+
+private:
+    explicit ConversionError(std::shared_ptr<const std::string> message);
+
+    // Shared, so that copying the error cannot throw.
+    std::shared_ptr<const std::string> message_;
 };
 
 // Reads a signed 32-bit whole number: leading spaces, an optional sign, decimal
