@@ -1,6 +1,7 @@
 #include "number.h"
 
 #include <optional>
+#include <utility>
 
 namespace exercise {
 
@@ -96,8 +97,13 @@ std::optional<std::int32_t> parse(std::string_view text)
 } // namespace
 
 ConversionError::ConversionError(std::string_view text)
-    : std::runtime_error(conversionMessage(text).text())
-    , message_(conversionMessage(text))
+    : ConversionError(std::make_shared<const Message>(conversionMessage(text)))
+{
+}
+
+ConversionError::ConversionError(std::shared_ptr<const Message> message)
+    : std::runtime_error(message->text())
+    , message_(std::move(message))
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,10 +25,13 @@ class ConversionError : public std::runtime_error {
 public:
     explicit ConversionError(std::string_view text);
 
-    const Message& message() const { return message_; }
+    const Message& message() const noexcept { return *message_; }
 
 private:
-    Message message_;
+    explicit ConversionError(std::shared_ptr<const Message> message);
+
+    // Shared, so that copying the error cannot throw.
+    std::shared_ptr<const Message> message_;
 };
 
 // Reads a signed 32-bit whole number: leading spaces, an optional sign, decimal

@@ -83,8 +83,10 @@ TEST_P(Refuses, WithTheTextInTheMessage)
         readNumber(row.text);
         FAIL() << "read a number from '" << row.text << "'";
     } catch (const ConversionError& error) {
-        EXPECT_EQ(error.message().text(), "'" + row.text + "' is not a valid integer value");
+        const std::string message = "'" + row.text + "' is not a valid integer value";
+        EXPECT_EQ(error.message().text(), message);
         EXPECT_EQ(error.message().typed, row.text);
+        EXPECT_EQ(error.what(), message.substr(0, message.find('\0')));
     }
 }
 
@@ -128,7 +130,9 @@ INSTANTIATE_TEST_SUITE_P(Texts,
         Refusal { "double_prefix", "$x1" },
         Refusal { "zero_zero_x", "00x1" },
         Refusal { "non_ascii_digit", "\xd9\xa3" /* ARABIC-INDIC DIGIT THREE */ },
-        Refusal { "accented_letter", "\xc3\xa8" }),
+        Refusal { "accented_letter", "\xc3\xa8" },
+        Refusal { "nul_after_digit", std::string("7\0abc", 5) },
+        Refusal { "nul_alone", std::string(1, '\0') }),
 
     RowName {});
 
