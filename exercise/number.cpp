@@ -12,86 +12,97 @@ Message conversionMessage(std::string_view text)
     return { "'", std::string(text), "' is not a valid integer value" };
 }
 
-std::optional<unsigned> digitValue(char c, unsigned base)
+// A digit's value, at or above the base when it is none: a subtraction for
+// decimal, one look-up for hexadecimal, for the speed of the standard
+// library's own reading.
+constexpr std::uint8_t notADigit = 0xFF;
+
+struct DigitTable {
+    std::uint8_t value[256];
+
+    constexpr DigitTable()
+        : value {}
+    {
+        for (auto& v : value)
+            v = notADigit;
+        for (int c = '0'; c <= '9'; ++c)
+            value[c] = static_cast<std::uint8_t>(c - '0');
+        for (int c = 'A'; c <= 'F'; ++c)
+            value[c] = static_cast<std::uint8_t>(c - 'A' + 10);
+        for (int c = 'a'; c <= 'f'; ++c)
+            value[c] = static_cast<std::uint8_t>(c - 'a' + 10);
+    }
+};
+
+constexpr DigitTable digits;
+
+template <unsigned base> unsigned digitValue(char c)
 {
-    unsigned value = 0;
-    if (c >= '0' && c <= '9')
-        value = static_cast<unsigned>(c - '0');
-    else if (base == 16 && c >= 'A' && c <= 'F')
-        value = static_cast<unsigned>(c - 'A' + 10);
-    else if (base == 16 && c >= 'a' && c <= 'f')
-        value = static_cast<unsigned>(c - 'a' + 10);
+    if constexpr (base == 10)
+        return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
     else
-        return std::nullopt;
-    return value;
+        return digits.value[static_cast<unsigned char>(c)];
 }
 
-// Accumulates the digits of `base` running to the end of `digits`; at least
-// one is needed. The limit is checked before each digit is taken in, so the
-// result stays within 32 bits for hexadecimal and within 2147483649 for
-// decimal.
-std::optional<std::uint32_t> readDigits(std::string_view digits, unsigned base)
+// Accumulates the digits of `base` from `p` to `end`; at least one is
+// needed. The limit is checked before each digit is taken in, so the result
+// stays within 32 bits for hexadecimal and within 2147483649 for decimal.
+template <unsigned base> bool readDigits(const char* p, const char* end, std::uint32_t& value)
 {
-    const std::uint32_t limit = base == 10 ? 214748364u : 0x0FFFFFFFu;
-    if (digits.empty())
-        return std::nullopt;
-    std::uint32_t value = 0;
-    for (char c : digits) {
-        const auto digit = digitValue(c, base);
-        if (!digit || value > limit)
-            return std::nullopt;
-        value = value * base + *digit;
-    }
-    return value;
+    constexpr std::uint32_t limit = base == 10 ? 214748364u : 0x0FFFFFFFu;
+    if (p == end)
+        return false;
+    value = 0;
+    do {
+        const unsigned digit = digitValue<base>(*p);
+        if (digit >= base || value > limit)
+            return false;
+        value = value * base + digit;
+    } while (++p != end);
+    return true;
 }
 
 std::optional<std::int32_t> parse(std::string_view text)
 {
-    std::size_t pos = 0;
-    while (pos < text.size() && text[pos] == ' ')
-        ++pos;
-    const std::string_view rest = text.substr(pos);
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && *p == ' ')
+        ++p;
 
+    std::uint32_t value = 0;
     bool negative = false;
-    std::string_view decimal = rest;
-    if (!rest.empty()) {
-        const char first = rest[0];
-        const bool followedByHexMark = rest.size() > 1 && (rest[1] == 'x' || rest[1] == 'X');
+    if (p != end) {
+        const char first = *p;
         if (first == '-' || first == '+') {
             negative = first == '-';
-            decimal = rest.substr(1);
+            ++p;
             // "+$1F" and "- 7" fail: the sign takes decimal digits only,
             // with nothing in between.
-            if (decimal.empty() || !digitValue(decimal[0], 10))
+            if (p == end || digitValue<10>(*p) >= 10)
                 return std::nullopt;
-        } else if (first == '$' || first == 'x' || first == 'X') {
-            const auto value = readDigits(rest.substr(1), 16);
-            if (!value)
+        } else if (first == '$' || first == 'x' || first == 'X'
+            || (first == '0' && end - p > 1 && (p[1] == 'x' || p[1] == 'X'))) {
+            p += first == '0' ? 2 : 1;
+            if (!readDigits<16>(p, end, value))
                 return std::nullopt;
-            return static_cast<std::int32_t>(*value);
-        } else if (first == '0' && followedByHexMark) {
-            const auto value = readDigits(rest.substr(2), 16);
-            if (!value)
-                return std::nullopt;
-            return static_cast<std::int32_t>(*value);
-        } else if (first == '0' && rest.size() == 1) {
-            return 0;
+            return static_cast<std::int32_t>(value);
         } else if (first == '0') {
-            decimal = rest.substr(1);
+            if (end - p == 1)
+                return 0;
+            ++p;
         }
     }
 
-    const auto magnitude = readDigits(decimal, 10);
-    if (!magnitude)
+    if (!readDigits<10>(p, end, value))
         return std::nullopt;
     if (negative) {
-        if (*magnitude > 2147483648u)
+        if (value > 2147483648u)
             return std::nullopt;
-        return static_cast<std::int32_t>(0u - *magnitude);
+        return static_cast<std::int32_t>(0u - value);
     }
-    if (*magnitude > 2147483647u)
+    if (value > 2147483647u)
         return std::nullopt;
-    return static_cast<std::int32_t>(*magnitude);
+    return static_cast<std::int32_t>(value);
 }
 
 } // namespace
