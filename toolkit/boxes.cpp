@@ -5,6 +5,7 @@
 #include "form.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,17 +82,21 @@ TMessageDialog::TMessageDialog(Kind kind, const QString& caption, const QString&
     auto* label = new BoxText(text, kind == Kind::Message, this);
     body->addWidget(label);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    // Qt's own button, so that its text comes in Qt's translation.
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    buttons->setCenterButtons(true);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
     ok->setObjectName(QStringLiteral("OK"));
+    // Words only, like every other button of the program.
+    ok->setIcon(QIcon());
     ok->setDefault(true);
-    ok->setAutoDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 16, 18, 12);
     layout->setSpacing(16);
     layout->addLayout(body);
-    layout->addWidget(ok, 0, Qt::AlignHCenter);
+    layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setAccessibleDescription(label->accessibleName());
 }
