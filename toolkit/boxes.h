@@ -1,15 +1,28 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
+class QLabel;
+class QPushButton;
+class QScreen;
+class QScrollArea;
+
 namespace toolkit {
+
+class BoxText;
 
 // The two modal boxes of the program: the plain message box and the error
 // box. Both are captioned with the application title and have one "OK"
-// button, which Enter and Escape press.
+// button, which Enter and Escape press. A box opens centred on the screen
+// of the active window, its text wrapped to at most half that screen's
+// width; it never reaches past the screen's free area: a text too long for
+// it scrolls.
 class TMessageDialog : public QDialog {
     Q_OBJECT
 
@@ -24,10 +37,25 @@ public:
     QString text() const { return text_; }
     // What the user reads.
     QString shownText() const;
+    // The same, a line each as the box wraps it.
+    QStringList shownLines() const;
+
+protected:
+    bool event(QEvent* event) override;
 
 private:
+    // Sizes the box for its screen, counting `frame` as the window
+    // manager's frame around it, and centres it there.
+    void fit(QMargins frame);
+
     Kind kind_;
     QString text_;
+    QPointer<QScreen> screen_;
+    QLabel* icon_ = nullptr;
+    QScrollArea* scroller_ = nullptr;
+    BoxText* shown_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QMargins fittedFrame_;
 };
 
 // While a hook is set, every box is built as usual and handed to it instead

@@ -16,8 +16,8 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from desktop import (Desktop, DesktopError, font_file, inside, is_ink, mask_of, rank, render_masks,  # noqa: E402
-                     stop_all, wait_for)
+from desktop import (Desktop, DesktopError, font_file, inside, is_ink, mask_of, rank,  # noqa: E402
+                     render_masks, stop_all, wait_for)
 
 PROGRAM = None
 
@@ -55,6 +55,7 @@ SENTENCE = (48, 184, 185, 24)
 RESULT_BUTTON = (256, 216, 75, 25)
 
 BOX = "Addendi"
+SCREEN = (0, 0, 1024, 768)
 ABOUT_FRAME = (192, 183, 356, 196)
 GIRL = (24, 16, 105, 105)
 MEMO = (120, 16, 185, 65)
@@ -551,6 +552,57 @@ class DesktopTest(unittest.TestCase):
         self.desktop.wait_gone(about)
         click(self.main, ESCI)
         self.assertEqual(self.desktop.wait_exit(), 0, "ESCI must end the program with 0")
+
+    def box_on_screen(self, box, what):
+        """Checks that the box lies wholly on the screen and shows its text
+        on several lines; returns the screenshot."""
+        image = self.desktop.wait_shot(lambda im: im.pixel(*box.at(3, 3)) != BLACK, f"the {what} drawn")
+        frame = box.frame()
+        self.assertTrue(inside(frame, SCREEN), f"the {what} at {frame} reaches off the {SCREEN} screen")
+        # Wrapped to half the screen, with room for the icon and the margins.
+        self.assertLessEqual(frame[2], SCREEN[2] // 2 + 100, f"the {what} at {frame} is too wide")
+        x, y, w, h = box.client()
+        paper = image.pixel(x + 3, y + 3)
+        ink_rows = [any(is_ink(image.pixel(c, r), BLACK, paper) for c in range(x + 60, x + w - 20))
+                    for r in range(y, y + h)]
+        lines = sum(1 for r in range(1, len(ink_rows)) if ink_rows[r] and not ink_rows[r - 1])
+        # The lines of text and the caption of "OK".
+        self.assertGreaterEqual(lines, 6, f"the {what}'s text is not wrapped onto several lines")
+        return image
+
+    def click_ok(self, image, box):
+        """Clicks the box's "OK", found at the bottom of its client area in
+        the middle: the first thing there that is not the box's paper."""
+        x, y, w, h = box.client()
+        paper = image.pixel(x + 3, y + 3)
+        bottom = next(r for r in range(h - 1, 0, -1) if image.pixel(x + w // 2, y + r) != paper)
+        box.click(w // 2, bottom - 8)
+        self.desktop.wait_gone(box)
+
+    def test_long_numbers_keep_the_boxes_on_screen(self):
+        digits = "".join(str(i % 10) for i in range(1, 401))
+        self.choose(PLUS)
+        self.desktop.key("Tab", "Tab")
+        self.desktop.type(digits)
+        self.press_vai()
+        box = self.desktop.wait_window(BOX)
+        image = self.box_on_screen(box, "message box")
+        self.assertEqual(reddish(image, box.client()), 0, "a message box has no stop icon")
+        self.click_ok(image, box)
+
+        self.main.wait_focus()
+        self.choose(PLUS)
+        self.desktop.type(digits + "x")
+        self.desktop.key("Tab", "Tab")
+        self.desktop.type("3")
+        self.press_vai()
+        box = self.desktop.wait_window(BOX)
+        image = self.box_on_screen(box, "error box")
+        x, y, _, _ = box.client()
+        self.assertGreater(reddish(image, (x + 10, y + 8, 48, 48)), 100, "no red stop icon")
+        self.click_ok(image, box)
+        self.main.wait_focus()
+        self.assertEqual(self.desktop.captioned(RESULT), [])
 
     def open_about(self):
         before = self.desktop.windows()
