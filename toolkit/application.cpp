@@ -224,6 +224,9 @@ void TApplication::mainFormMinimized(bool minimized)
             main->activateWindow();
             formActivated(main);
         }
+        // A box that was up comes back with the main form, in front of it.
+        if (auto* box = qobject_cast<TMessageDialog*>(QApplication::activeModalWidget()))
+            box->bringToFront();
     }
     minimizing_ = false;
 }

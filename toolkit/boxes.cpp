@@ -354,10 +354,27 @@ bool TMessageDialog::event(QEvent* event)
             fit(frame);
         break;
     }
+    case QEvent::WindowStateChange:
+        // While the box is up nothing else takes input: minimised, it would
+        // lock the program out of the child's reach.
+        if (isMinimized())
+            QMetaObject::invokeMethod(this, &TMessageDialog::bringToFront, Qt::QueuedConnection);
+        break;
     default:
         break;
     }
     return handled;
+}
+
+void TMessageDialog::bringToFront()
+{
+    if (!isVisible())
+        return;
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }
 
 void TMessageDialog::fit(QMargins frame)

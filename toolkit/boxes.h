@@ -39,6 +39,8 @@ public:
     QString shownText() const;
     // The same, a line each as the box wraps it.
     QStringList shownLines() const;
+    // Back on screen and in front, if it is up at all.
+    void bringToFront();
 
 protected:
     bool event(QEvent* event) override;

@@ -579,6 +579,30 @@ class DesktopTest(unittest.TestCase):
         box.click(w // 2, bottom - 8)
         self.desktop.wait_gone(box)
 
+    def test_a_minimised_box_is_not_lost(self):
+        """The box is modal: minimised alone, or with the exercise window,
+        it comes back in front, where a key closes it."""
+        self.choose(PLUS)
+        self.press_vai()
+        box = self.desktop.wait_window(BOX)
+        box.wait_focus()
+        self.desktop.xdotool("windowminimize", str(box.id))
+        box.wait_focus()
+        self.assertNotIn("_NET_WM_STATE_HIDDEN", box.property("_NET_WM_STATE") or "")
+
+        self.desktop.xdotool("windowminimize", str(self.main.id))
+        wait_for(lambda: self.main not in self.desktop.windows(), "the exercise window minimised")
+        self.desktop.xdotool("windowactivate", str(self.main.id))
+        wait_for(lambda: self.main in self.desktop.windows(), "the exercise window back")
+        box.wait_focus()
+        self.assertEqual(self.desktop.stacking()[-1], box, "the box is not in front")
+        self.close_with_return(box)
+        self.main.wait_focus()
+        # And the program takes input again.
+        self.desktop.key("Tab", "Tab")
+        self.desktop.type("3")
+        self.wait_boxes(None, 3)
+
     def test_long_numbers_keep_the_boxes_on_screen(self):
         digits = "".join(str(i % 10) for i in range(1, 401))
         self.choose(PLUS)
