@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "accessible.h"
 #include "boxes.h"
 #include "fonts.h"
 #include "form.h"
@@ -80,6 +81,7 @@ std::unique_ptr<TApplication> TApplication::open(int& argc, char** argv)
 TApplication::TApplication()
 {
     Application = this;
+    installAccessibleInterfaces();
     installFontSubstitutes();
     installItalian();
     title_ = titleFromExecutable(QCoreApplication::applicationFilePath());

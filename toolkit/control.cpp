@@ -17,6 +17,18 @@ void applyColor(QWidget* widget, TColor color, QPalette::ColorRole role)
     widget->setPalette(palette);
 }
 
+void setAccessibleNameOf(QWidget* control, const QString& name)
+{
+    if (control->accessibleName() != name)
+        control->setAccessibleName(name);
+}
+
+void setAccessibleDescriptionOf(QWidget* control, const QString& description)
+{
+    if (control->accessibleDescription() != description)
+        control->setAccessibleDescription(description);
+}
+
 QString withoutAccelerator(const QString& caption)
 {
     QString shown;

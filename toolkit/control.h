@@ -17,6 +17,11 @@ void applyFont(QWidget* widget, const TFont& font, QPalette::ColorRole textRole)
 // Paints `role` of `widget` in `color`.
 void applyColor(QWidget* widget, TColor color, QPalette::ColorRole role);
 
+// A screen reader speaks a control's new name or description again, so
+// these write only a change.
+void setAccessibleNameOf(QWidget* control, const QString& name);
+void setAccessibleDescriptionOf(QWidget* control, const QString& description);
+
 // A caption as the user reads it: "&" marks the next character as the
 // keyboard accelerator and is not shown; "&&" shows one "&".
 QString withoutAccelerator(const QString& caption);

@@ -56,7 +56,7 @@ int scaledLength(int length, double factor)
 } // namespace
 
 TForm::TForm()
-    : canvas_(new QWidget)
+    : canvas_(new TClientArea)
 {
     setWindowFlags(Qt::Window);
     setFrameShape(QFrame::NoFrame);
@@ -76,6 +76,8 @@ void TForm::applyLayout(const FormLayout& layout)
     setWindowTitle(QString::fromUtf8(layout.caption));
     if (layout.icon)
         setWindowIcon(QIcon(QString::fromUtf8(layout.icon)));
+    if (layout.accessibleName)
+        setAccessibleName(QString::fromUtf8(layout.accessibleName));
 
     // On a desktop of another density the window font grows with it, and
     // the controls follow by how much taller its text came out than the

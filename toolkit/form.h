@@ -25,6 +25,13 @@ struct FormLayout {
     int textHeight;
     // The form's own title-bar icon; none shows the application's.
     const char* icon = nullptr;
+    // What a screen reader calls the window; none: its caption.
+    const char* accessibleName = nullptr;
+};
+
+// The part of a form inside its border and scroll bars, where the controls sit.
+class TClientArea : public QWidget {
+    Q_OBJECT
 };
 
 // A top-level window of the program. Its controls sit at fixed places in a

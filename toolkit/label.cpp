@@ -65,8 +65,10 @@ TLabel::TLabel(QWidget* parent)
 
 void TLabel::setCaption(const QString& caption)
 {
+    // Named first: Qt raises a name change of its own for the text of a
+    // label without a name, and a reader would hear it twice.
+    setAccessibleNameOf(this, withoutAccelerator(caption));
     setText(caption);
-    setAccessibleName(withoutAccelerator(caption));
     autoSize();
     update();
 }

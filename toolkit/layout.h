@@ -43,6 +43,11 @@ template <class F> struct ControlRow {
     // A caption, a box's text, a memo's lines (one a "\n"), or what a
     // screen reader says of a picture.
     const char* text = "";
+    // What a screen reader calls a control that shows no caption: a bevel,
+    // a memo. A picture's name is its text.
+    const char* accessibleName = nullptr;
+    // What a screen reader says of a control after its name.
+    const char* description = nullptr;
     // None: the window font.
     std::optional<TFont> font {};
     // The control's own background.
@@ -113,6 +118,10 @@ void make(F& form,
                 control->setGlyph(QString::fromUtf8(row.picture));
             control->setKind(row.kind);
         }
+        if (row.accessibleName)
+            control->setAccessibleName(QString::fromUtf8(row.accessibleName));
+        if (row.description)
+            control->setAccessibleDescription(QString::fromUtf8(row.description));
         control->setVisible(row.visible);
         if (row.tabOrder >= 0)
             tabOrder.emplace_back(row.tabOrder, control);

@@ -18,6 +18,8 @@ const FormLayout form {
     .color = clBtnFace,
     .font = { "MS Sans Serif", 11, TFontStyle::Regular, clWindowText },
     .textHeight = 13,
+    // Its title bar stays blank.
+    .accessibleName = "A proposito",
 };
 
 const std::array<ControlRow<F>, 4> controls { {
@@ -33,6 +35,7 @@ const std::array<ControlRow<F>, 4> controls { {
                 "Il mio indirizzo web : \n"
                 "https://addendi.example.org\n"
                 "email: autori@example.org",
+        .accessibleName = "presentazione",
         .font = TFont { "MS Sans Serif", 11, TFontStyle::Bold, clWindowText },
         .color = clWindow,
         .tabOrder = 0 },

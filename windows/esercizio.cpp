@@ -4,8 +4,10 @@
 #include "risultato.h"
 
 #include <toolkit/boxes.h>
+#include <toolkit/control.h>
 #include <toolkit/layout.h>
 
+#include <algorithm>
 #include <array>
 #include <variant>
 
@@ -24,6 +26,19 @@ QString shown(const exercise::Message& message)
         + QString::fromStdString(message.typed) + QChar(0x2069)
         + QString::fromStdString(message.after);
 }
+
+// What a screen reader calls the two boxes after each sign; the first row
+// before any sign.
+struct OperandNames {
+    const char* sign;
+    const char* first;
+    const char* second;
+};
+constexpr std::array<OperandNames, 3> operandNames { {
+    { "", "primo numero", "secondo numero" },
+    { "+", "primo addendo", "secondo addendo" },
+    { "-", "minuendo", "sottraendo" },
+} };
 
 constexpr TFont signFont { "Comic Sans MS", 21, TFontStyle::Bold, clPurple };
 constexpr TFont promptFont(TColor color)
@@ -47,13 +62,20 @@ const FormLayout form {
 };
 
 const std::array<ControlRow<F>, 20> controls { {
-    { .member = &F::Bevel2, .name = "Bevel2", .bounds = { 256, 40, 89, 65 } },
-    { .member = &F::Bevel1, .name = "Bevel1", .bounds = { 160, 40, 89, 65 } },
+    { .member = &F::Bevel2,
+        .name = "Bevel2",
+        .bounds = { 256, 40, 89, 65 },
+        .accessibleName = "segno meno" },
+    { .member = &F::Bevel1,
+        .name = "Bevel1",
+        .bounds = { 160, 40, 89, 65 },
+        .accessibleName = "segno più" },
     { .member = &F::Label1, .name = "Label1", .bounds = { 176, 80, 62, 19 }, .text = "Addizione" },
     { .member = &F::SpeedButton1,
         .name = "SpeedButton1",
         .bounds = { 192, 48, 33, 25 },
         .text = "+",
+        .description = "Addizione",
         .font = signFont,
         .handler = &F::SpeedButton1Click },
     { .member = &F::Label2,
@@ -64,6 +86,7 @@ const std::array<ControlRow<F>, 20> controls { {
         .name = "SpeedButton2",
         .bounds = { 280, 48, 33, 25 },
         .text = "-",
+        .description = "Sottrazione",
         .font = signFont,
         .handler = &F::SpeedButton2Click },
     { .member = &F::Label3,
@@ -86,6 +109,7 @@ const std::array<ControlRow<F>, 20> controls { {
         .name = "Label8",
         .bounds = { 304, 224, 20, 37 },
         .text = "0",
+        .description = "risultato",
         .font = rowFont(clNavy),
         .visible = false },
     { .member = &F::Label9,
@@ -98,6 +122,7 @@ const std::array<ControlRow<F>, 20> controls { {
         .name = "SpeedButton7",
         .bounds = { 472, 200, 57, 49 },
         .text = "VAI",
+        .description = "controlla il risultato",
         .font = TFont { "MS Sans Serif", 24, TFontStyle::Bold, clPurple },
         .visible = false,
         .handler = &F::SpeedButton7Click },
@@ -163,6 +188,7 @@ const std::array<ControlRow<F>, 20> controls { {
 TFormesercizio::TFormesercizio()
 {
     build<F>(*this, form, controls);
+    describeRow();
 }
 
 void TFormesercizio::SpeedButton1Click()
@@ -256,7 +282,30 @@ void TFormesercizio::render()
     SpeedButton7->setVisible(visible.goButton);
     Btn1->setVisible(visible.aboutButton);
     Image2->setVisible(visible.thinkingPicture);
+    // Before the focus moves: a reader speaks the box it lands in.
+    describeRow();
 
     if (exercise_.takeFocusRequest())
         Edit2->SetFocus();
+}
+
+void TFormesercizio::describeRow()
+{
+    const auto& state = exercise_.state();
+    const auto names = std::find_if(operandNames.begin(),
+        operandNames.end(),
+        [&state](const OperandNames& row) { return state.Segno == row.sign; });
+    const OperandNames& boxes = names == operandNames.end() ? operandNames.front() : *names;
+    setAccessibleNameOf(Edit2, QString::fromUtf8(boxes.first));
+    setAccessibleNameOf(Edit1, QString::fromUtf8(boxes.second));
+    // The whole task on each box, for a reader who meets a box before the
+    // row around it.
+    QString task;
+    if (state.visible.targetDisplay) {
+        const QString target = QString::fromStdString(state.target);
+        task = QStringLiteral("? ") + QString::fromStdString(state.Segno) + QStringLiteral(" ? = ")
+            + target + QStringLiteral(": scrivi due numeri che danno ") + target;
+    }
+    setAccessibleDescriptionOf(Edit2, task);
+    setAccessibleDescriptionOf(Edit1, task);
 }

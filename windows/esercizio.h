@@ -57,6 +57,8 @@ public:
 private:
     void readBoxes();
     void render();
+    // The boxes' names and descriptions, which follow the sign and target.
+    void describeRow();
 
     exercise::Exercise exercise_;
 };

@@ -2,6 +2,7 @@
 
 #include "esercizio.h"
 
+#include <toolkit/control.h>
 #include <toolkit/layout.h>
 
 #include <array>
@@ -82,6 +83,12 @@ void TFormrisultato::FormShow()
     Label3->setVisible(verdict.sentenceShown);
     Label6->setVisible(verdict.joiningWordShown);
     Button1->setCaption(QString::fromStdString(verdict.buttonCaption));
+    // The button takes the focus at each activation, and a screen reader
+    // speaks its description with it: the verdict as the child reads it.
+    setAccessibleDescriptionOf(Button1,
+        Label1->accessibleName() + QStringLiteral(": ") + Label5->accessibleName()
+            + QStringLiteral(" ") + Label6->accessibleName() + QStringLiteral(" ")
+            + Label2->accessibleName() + QStringLiteral(", ") + Label3->accessibleName());
 }
 
 void TFormrisultato::Button1Click()

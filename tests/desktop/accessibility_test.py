@@ -1,0 +1,463 @@
+#!/usr/bin/env python3
+"""The program as a screen reader meets it: its accessibility tree read from
+outside the process over a real AT-SPI bus, as Orca reads it, while the
+child plays with the keyboard and the screen reader's own "press".
+
+    python3 accessibility_test.py --program PATH [unittest arguments]
+
+One test a process: libatspi keeps the first accessibility bus it reaches
+for the life of the process, and every test brings up a bus of its own.
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import sys
+import tempfile
+import unittest
+import warnings
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from desktop import TIMEOUT, Desktop, DesktopError, stop_all, wait_for  # noqa: E402
+
+import gi  # noqa: E402
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Gio, GLib  # noqa: E402
+
+PROGRAM = None
+
+MAIN = "Addendi-Minuendo-Sottraendo"
+RESULT = "Risultato"
+ABOUT = "A proposito"
+
+# Where Debian and its derivatives put the launcher of the accessibility bus.
+LAUNCHERS = ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher")
+
+
+def end(proc):
+    """Ends a process this test started, by its id."""
+    if proc is None or proc.poll() is not None:
+        return
+    proc.send_signal(signal.SIGTERM)
+    try:
+        proc.wait(timeout=5)
+    except Exception:
+        proc.kill()
+        proc.wait(timeout=5)
+
+
+def end_pid(pid):
+    """Ends a process that the accessibility bus started for this test; it
+    is no child of ours, so it is gone once it is a zombie or reaped."""
+    def gone():
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+        except OSError:
+            return True
+    if gone():
+        return
+    os.kill(pid, signal.SIGTERM)
+    try:
+        wait_for(gone, f"process {pid} to end", 5)
+    except DesktopError:
+        os.kill(pid, signal.SIGKILL)
+
+
+def bus_call(address, name, path, interface, method, args, reply):
+    connection = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+        None, None)
+    try:
+        return connection.call_sync(name, path, interface, method, args,
+                                    GLib.VariantType(reply) if reply else None,
+                                    Gio.DBusCallFlags.NONE, int(TIMEOUT * 1000), None)
+    finally:
+        connection.close_sync(None)
+
+
+class ReaderDesktop(Desktop):
+    """A desktop whose session runs the accessibility bus with screen
+    reading turned on, as where Orca runs: the buses come up before the
+    program, so the program joins them."""
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.session_bus = None
+        self.a11y_bus = None
+        self.runtime = None
+
+    def env(self):
+        env = super().env()
+        if self.session_bus:
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.session_bus
+        return env
+
+    def spawn(self, key, *args, environment=None):
+        if key == "app":
+            self.start_buses()
+        return super().spawn(key, *args, environment=environment)
+
+    def start_buses(self):
+        launcher = next((path for path in LAUNCHERS if os.access(path, os.X_OK)), None)
+        if launcher is None:
+            raise DesktopError(f"no at-spi-bus-launcher at {' or '.join(LAUNCHERS)}: install at-spi2-core")
+        bus = self.spawn("session-bus", "dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1")
+        log = os.path.join(self.workdir, f"{self.name}.session-bus.log")
+
+        def address():
+            if bus.poll() is not None:
+                raise DesktopError(f"dbus-daemon exited with {bus.returncode}")
+            with open(log) as f:
+                line = f.readline()
+            return line.strip() if line.endswith("\n") else None
+        self.session_bus = wait_for(address, "the session bus's address")
+
+        # The accessibility bus's socket goes in a folder of this test's own.
+        self.runtime = tempfile.mkdtemp(prefix="addendi-a11y-")
+        self.spawn("a11y-launcher", launcher, "--launch-immediately", environment={"XDG_RUNTIME_DIR": self.runtime})
+
+        def a11y_address():
+            if self.procs["a11y-launcher"].poll() is not None:
+                raise DesktopError("at-spi-bus-launcher exited at start-up")
+            try:
+                reply = bus_call(self.session_bus, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
+                                 "GetAddress", None, "(s)")
+            except GLib.Error:
+                return None
+            return reply.unpack()[0]
+        self.a11y_bus = wait_for(a11y_address, "the accessibility bus")
+        # What a screen reader does when it starts.
+        bus_call(self.session_bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                 GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))), None)
+
+    def registry_pid(self):
+        """The id of the registry daemon that the accessibility bus started
+        for this desktop, or None."""
+        if not self.a11y_bus:
+            return None
+        try:
+            reply = bus_call(self.a11y_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                             "GetConnectionUnixProcessID", GLib.Variant("(s)", ("org.a11y.atspi.Registry",)), "(u)")
+        except GLib.Error:
+            return None
+        return reply.unpack()[0]
+
+    def stop(self):
+        registry = self.registry_pid()
+        end(self.procs.get("app"))
+        # The launcher ends the accessibility bus it started.
+        end(self.procs.get("a11y-launcher"))
+        if registry:
+            end_pid(registry)
+        end(self.procs.get("session-bus"))
+        super().stop()
+        if self.runtime:
+            shutil.rmtree(self.runtime, ignore_errors=True)
+            self.runtime = None
+
+
+# -- the tree as a reader walks it --------------------------------------------
+
+atspi = None
+
+
+def connect(a11y_bus):
+    global atspi
+    if atspi is not None:
+        raise DesktopError("one test a process: libatspi stays on the first bus it reached")
+    os.environ["AT_SPI_BUS_ADDRESS"] = a11y_bus
+    # pyatspi's own calls into libatspi are reported as deprecated.
+    warnings.filterwarnings("ignore", category=DeprecationWarning)
+    warnings.filterwarnings("ignore", category=ImportWarning)
+    import pyatspi
+    atspi = pyatspi
+
+
+def pump():
+    """Hands the events that came in to their listeners."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def states(node):
+    return {atspi.stateToString(s) for s in node.getState().getStates()}
+
+
+def children(node):
+    # A child that went away while it was asked for comes back as None.
+    return [child for child in (node.getChildAtIndex(i) for i in range(node.childCount)) if child is not None]
+
+
+def meets(node):
+    """What a reader meets under `node` in reading order, showing only,
+    through the unnamed fillers that hold the controls."""
+    found = []
+    for child in children(node):
+        if "showing" not in states(child):
+            continue
+        if child.getRoleName() == "filler" and not child.name:
+            found.extend(meets(child))
+        else:
+            found.append(child)
+    return found
+
+
+def polled(condition):
+    """`condition` for wait_for: an object that goes away while it is read
+    (a box that closes) means not yet."""
+    def attempt():
+        try:
+            return condition()
+        except GLib.Error:
+            return None
+    return attempt
+
+
+def entry(node):
+    return node.getRoleName(), node.name, node.description
+
+
+class ReaderTest(unittest.TestCase):
+
+    def setUp(self):
+        name = self.id().rsplit(".", 1)[-1]
+        self.desktop = ReaderDesktop(PROGRAM, os.getcwd(), name)
+        self.addCleanup(self.desktop.stop)
+        self.desktop.start()
+        self.main_window = self.desktop.wait_window(MAIN)
+        connect(self.desktop.a11y_bus)
+        self.events = []
+        listener = lambda event: self.events.append((event.type, event.source, event.any_data))  # noqa: E731
+        for kind in ("object:property-change:accessible-name", "object:property-change:accessible-description"):
+            atspi.Registry.registerEventListener(listener, kind)
+        self.app = wait_for(polled(self.application), "the program on the accessibility bus")
+        self.main = self.wait_frame(MAIN)
+
+    def application(self):
+        pump()
+        desktop = atspi.Registry.getDesktop(0)
+        for app in children(desktop):
+            if app is not None and app.get_process_id() == self.desktop.app.pid:
+                return app
+        return None
+
+    def frames(self):
+        pump()
+        self.app.clear_cache()
+        return [w for w in children(self.app) if "showing" in states(w)]
+
+    def wait_frame(self, name, role="frame"):
+        def found():
+            named = [w for w in self.frames() if w.name == name and w.getRoleName() == role]
+            return named[0] if named else None
+        return wait_for(polled(found), f"a {role} named {name!r}")
+
+    def control(self, window, role, name):
+        found = [c for c in meets(window) if c.getRoleName() == role and c.name == name]
+        self.assertEqual(len(found), 1, f"{len(found)} {role}s named {name!r} in {window.name!r}")
+        return found[0]
+
+    def focused(self):
+        """The control that has the keyboard focus, in the active window."""
+        def walk(node):
+            for child in children(node):
+                if "focused" in states(child):
+                    return child
+                deeper = walk(child)
+                if deeper:
+                    return deeper
+            return None
+        for window in self.frames():
+            if "active" in states(window):
+                return walk(window)
+        return None
+
+    def wait_focus(self, role, name):
+        def landed():
+            node = self.focused()
+            return node if node is not None and entry(node)[:2] == (role, name) else None
+        try:
+            return wait_for(polled(landed), f"the focus on the {role} {name!r}")
+        except DesktopError as failure:
+            node = polled(self.focused)()
+            raise DesktopError(f"{failure}; it is on {entry(node) if node else None}") from None
+
+    def wait_text(self, name, text):
+        """Typed keys come by the X server and a reader's press by the bus:
+        wait until the box holds what was typed before pressing."""
+        box = self.control(self.main, "text", name)
+        wait_for(polled(lambda: box.queryText().getText(0, -1) == text), f"{text!r} in the {name}")
+
+    def press(self, node):
+        actions = node.queryAction()
+        names = [actions.getName(i) for i in range(actions.nActions)]
+        self.assertIn("Press", names, f"{entry(node)} has no press action")
+        actions.doAction(names.index("Press"))
+
+    # -- scenarios ------------------------------------------------------------
+
+    def test_one_exercise_by_press_alone(self):
+        """The speed buttons take no focus: "+", "-" and "VAI" pressed by
+        the reader's own action, the numbers typed; the verdict is heard
+        from the button that takes the focus."""
+        self.assertEqual(entry(self.main)[:2], ("frame", MAIN))
+        target = "0"
+        for sign, first, second in (("+", "primo addendo", "secondo addendo"), ("-", "minuendo", "sottraendo")):
+            with self.subTest(sign=sign):
+                pump()
+                self.events.clear()
+                self.press(self.control(self.main, "push button", sign))
+                box = self.wait_focus("text", first)
+                self.assertIn("editable", states(box))
+                shown = [c for c in meets(self.main) if c.description == "risultato"]
+                self.assertEqual(len(shown), 1, "no label described as the result")
+                before, target = target, shown[0].name
+                self.assertIn(int(target), range(50))
+                task = f"? {sign} ? = {target}: scrivi due numeri che danno {target}"
+                self.assertEqual(box.description, task)
+                self.assertEqual(self.control(self.main, "text", second).description, task)
+                if target != before:
+                    def heard():
+                        pump()
+                        return any(kind.endswith("accessible-name") and source.description == "risultato"
+                                   for kind, source, _ in self.events)
+                    wait_for(polled(heard), "the change of the target's name raised")
+
+        # A subtraction to play: a wrong pair, then a right one typed over it.
+        target = int(target)
+        verdicts = (((target + 2, 1), "ATTENZIONE", "non è corretto!", "RIPROVA"),
+                    ((target + 3, 3), "ESATTO", "è il risultato giusto !", "ESCI"))
+        for (a, b), word, sentence, button in verdicts:
+            self.main_window.wait_focus()
+            self.desktop.type(str(a))
+            self.desktop.key("Tab", "Tab")
+            self.desktop.type(str(b))
+            self.wait_text("sottraendo", str(b))
+            self.press(self.control(self.main, "push button", "VAI"))
+            self.wait_frame(RESULT)
+            heard = self.wait_focus("push button", button)
+            self.assertEqual(heard.description, f"{word}: {a} e {b}, {sentence}")
+            self.press(heard)
+            wait_for(polled(lambda: RESULT not in [w.name for w in self.frames()]), "the result window hidden")
+            if word == "ATTENZIONE":
+                # Back in the second box; back again, past "A proposito", to
+                # the first, which comes selected.
+                self.wait_focus("text", "sottraendo")
+                self.desktop.key("shift+Tab", "shift+Tab")
+                self.wait_focus("text", "minuendo")
+        self.assertEqual(self.desktop.windows(), [self.main_window])
+
+    def read(self, window):
+        """The window and what a reader meets in it, as table rows."""
+        nodes = meets(window)
+        for node in nodes:
+            if node.getRoleName() == "image":
+                self.assertNotIn("focusable", states(node), f"the picture {node.name!r} takes the focus")
+            self.assertTrue(node.name.strip(), f"a {node.getRoleName()} without a name in {window.name!r}")
+        rows = [entry(window)] + [entry(node) for node in nodes]
+        self.table.append(rows)
+        return rows
+
+    def test_every_window_and_box_as_read(self):
+        """Every control of the three windows and of the two boxes, in
+        reading order, named in Italian; printed as a table."""
+        self.table = []
+        rows = self.read(self.main)
+        self.assertEqual([r[:2] for r in rows[1:4]],
+                         [("label", "Scegli il segno"), ("image", "una bambina con il vestito rosa"),
+                          ("panel", "segno più")])
+
+        self.press(self.control(self.main, "push button", "+"))
+        self.wait_focus("text", "primo addendo")
+        rows = self.read(self.main)
+        target = next(name for _, name, description in rows if description == "risultato")
+        self.assertEqual([r[:2] for r in rows], [
+            ("frame", MAIN),
+            ("label", "Scegli il segno"), ("push button", "A proposito"),
+            ("image", "una bambina con il vestito rosa"),
+            ("panel", "segno più"), ("push button", "+"), ("label", "Addizione"),
+            ("panel", "segno meno"), ("push button", "-"), ("label", "Sottrazione"),
+            ("label", "quali sono gli addendi?"),
+            ("image", "un bambino che pensa con la matita sulle labbra"),
+            ("text", "primo addendo"), ("label", "+"), ("text", "secondo addendo"), ("label", "="),
+            ("label", target), ("push button", "VAI"),
+            ("push button", "Cancella"), ("push button", "ESCI")])
+
+        before = self.desktop.windows()
+        self.press(self.control(self.main, "push button", "A proposito"))
+        about = self.wait_frame(ABOUT)
+        self.assertEqual(self.desktop.wait_new_window(before, "the about window").caption().strip(), "",
+                         "the about window's title bar is not blank")
+        self.wait_focus("text", "presentazione")
+        self.assertEqual([r[:2] for r in self.read(about)], [
+            ("frame", ABOUT), ("image", "una bambina con il vestito rosa"), ("text", "presentazione"),
+            ("push button", "Chiudi")])
+        self.press(self.control(about, "push button", "Chiudi"))
+        self.wait_focus("text", "primo addendo")
+
+        # "?" left in the second box: the message box.
+        self.press(self.control(self.main, "push button", "VAI"))
+        box = self.wait_frame("Addendi", role="dialog")
+        rows = self.read(box)
+        self.assertEqual(rows[0][2].replace("\u2068", "").replace("\u2069", ""), " ?  non è un numero!")
+        self.assertEqual(rows[-1][:2], ("push button", "OK"))
+        self.wait_focus("push button", "OK")
+        self.press(self.control(box, "push button", "OK"))
+        self.wait_focus("text", "primo addendo")
+
+        # "?" left in the first box: the error box.
+        self.desktop.key("Tab", "Tab")
+        self.desktop.type("3")
+        self.wait_text("secondo addendo", "3")
+        self.press(self.control(self.main, "push button", "VAI"))
+        box = self.wait_frame("Addendi", role="dialog")
+        rows = self.read(box)
+        self.assertEqual(rows[0][2].replace("\u2068", "").replace("\u2069", ""), "'?' is not a valid integer value.")
+        self.assertEqual(rows[-1][:2], ("push button", "OK"))
+        self.press(self.control(box, "push button", "OK"))
+        self.wait_focus("text", "secondo addendo")
+
+        self.desktop.key("shift+Tab", "shift+Tab")
+        self.wait_focus("text", "primo addendo")
+        self.desktop.type(target)
+        self.desktop.key("Tab", "Tab")
+        self.wait_focus("text", "secondo addendo")
+        self.desktop.type("0")
+        self.wait_text("secondo addendo", "0")
+        self.press(self.control(self.main, "push button", "VAI"))
+        result = self.wait_frame(RESULT)
+        self.wait_focus("push button", "ESCI")
+        self.assertEqual([r[:2] for r in self.read(result)], [
+            ("frame", RESULT), ("label", "ESATTO"), ("label", target), ("label", "e"), ("label", "0"),
+            ("label", "è il risultato giusto !"), ("push button", "ESCI")])
+
+        print("\n| window | role | name | description |\n| --- | --- | --- | --- |")
+        for rows in self.table:
+            for role, name, description in rows:
+                print(f"| {rows[0][1]} | {role} | {name} | {description} |".replace("\u2068", "").replace("\u2069", ""))
+
+
+def main():
+    global PROGRAM
+    parser = argparse.ArgumentParser(add_help=False)
+    parser.add_argument("--program", required=True)
+    args, rest = parser.parse_known_args()
+    PROGRAM = os.path.abspath(args.program)
+
+    def interrupt(*_):
+        raise KeyboardInterrupt("terminated")
+    signal.signal(signal.SIGTERM, interrupt)
+    try:
+        unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    finally:
+        stop_all()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,388 @@
+// What a screen reader finds in the three windows and the two boxes, read
+// through Qt's accessible interfaces as its AT-SPI bridge reads them.
+
+#include "program.h"
+
+#include "../exercise/clock.h"
+
+#include <toolkit/form.h>
+#include <toolkit/graphics.h>
+
+#include <QAccessible>
+
+#include <vector>
+
+namespace {
+
+using namespace testinput;
+using exercise::testing::timeDrawing;
+
+QAccessibleInterface* accessible(QObject* object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+QString nameOf(QObject* object)
+{
+    return accessible(object)->text(QAccessible::Name);
+}
+
+QString descriptionOf(QObject* object)
+{
+    return accessible(object)->text(QAccessible::Description);
+}
+
+// The client area's interface, reached from the window's as a reader
+// reaches it: down through the unnamed parts of the window.
+QAccessibleInterface* clientArea(QAccessibleInterface* node)
+{
+    if (qobject_cast<toolkit::TClientArea*>(node->object()))
+        return node;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (QAccessibleInterface* found = clientArea(node->child(i)))
+            return found;
+    return nullptr;
+}
+
+QStringList objectNames(const QObjectList& objects)
+{
+    QStringList names;
+    for (QObject* object : objects)
+        names << object->objectName();
+    return names;
+}
+
+class Accessibility : public ProgramTest {
+protected:
+    void nextTarget(int target)
+    {
+        Formesercizio->setTimeOfDay([t = timeDrawing(target)] { return t; });
+    }
+
+    // Every control of the window, in the order a reader walks them.
+    static QStringList walked(toolkit::TForm* form)
+    {
+        QAccessibleInterface* area = clientArea(accessible(form));
+        if (!area)
+            return {};
+        QStringList names;
+        for (int i = 0; i < area->childCount(); ++i)
+            names << area->child(i)->object()->objectName();
+        return names;
+    }
+};
+
+TEST_F(Accessibility, WindowsAreFramesNamedByTheirCaption)
+{
+    const struct {
+        toolkit::TForm* form;
+        const char* name;
+    } windows[] {
+        { Formesercizio, "Addendi-Minuendo-Sottraendo" },
+        { Formrisultato, "Risultato" },
+        { Formabout, "A proposito" },
+    };
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.name);
+        EXPECT_EQ(accessible(window.form)->role(), QAccessible::Window);
+        EXPECT_EQ(nameOf(window.form), window.name);
+    }
+    EXPECT_EQ(Formabout->windowTitle(), "") << "named for a reader, not on its title bar";
+    EXPECT_TRUE(accessible(Formesercizio)->state().active);
+}
+
+TEST_F(Accessibility, ControlsAreReadTopToBottomLeftToRightAndPaintedAsLaidOut)
+{
+    const struct {
+        const char* name;
+        toolkit::TForm* form;
+        QStringList read;
+        QStringList painted;
+    } windows[] {
+        { "exercise window",
+            Formesercizio,
+            { "Label3",
+                "Btn1",
+                "Image1",
+                "Bevel1",
+                "SpeedButton1",
+                "Label1",
+                "Bevel2",
+                "SpeedButton2",
+                "Label2",
+                "Label5",
+                "Label4",
+                "Image2",
+                "Edit2",
+                "Label7",
+                "Edit1",
+                "Label9",
+                "Label8",
+                "SpeedButton7",
+                "Button2",
+                "Button1" },
+            { "Bevel2",
+                "Bevel1",
+                "Label1",
+                "SpeedButton1",
+                "Label2",
+                "SpeedButton2",
+                "Label3",
+                "Label5",
+                "Label7",
+                "Label8",
+                "Label9",
+                "SpeedButton7",
+                "Label4",
+                "Image1",
+                "Image2",
+                "Edit1",
+                "Button1",
+                "Button2",
+                "Edit2",
+                "Btn1" } },
+        { "result window",
+            Formrisultato,
+            { "Label1", "Label5", "Label6", "Label2", "Label3", "Button1" },
+            { "Label1", "Label2", "Label3", "Label5", "Label6", "Button1" } },
+        { "about window",
+            Formabout,
+            { "Image1", "Memo1", "BitBtn1" },
+            { "Image1", "Memo1", "BitBtn1" } },
+    };
+    // The order holds with the row shown and with long numbers in the result.
+    nextTarget(23);
+    choose('+');
+    answer("123456789", "987654321");
+    go();
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.name);
+        EXPECT_EQ(walked(window.form), window.read);
+        EXPECT_EQ(objectNames(window.form->canvas()->children()), window.painted)
+            << "later ones paint over earlier ones, as laid out";
+
+        QAccessibleInterface* area = clientArea(accessible(window.form));
+        ASSERT_NE(area, nullptr);
+        for (int i = 0; i < area->childCount(); ++i) {
+            QAccessibleInterface* child = area->child(i);
+            EXPECT_EQ(child->parent(), area) << "a reader goes back up where it came down";
+            EXPECT_EQ(area->indexOfChild(child), i);
+        }
+    }
+}
+
+TEST_F(Accessibility, PointingFindsTheControlOnTopNotTheFrameAround)
+{
+    QAccessibleInterface* area = clientArea(accessible(Formesercizio));
+    ASSERT_NE(area, nullptr);
+    const auto at = [area](QWidget* control, QPoint inside) {
+        const QPoint global = control->mapToGlobal(inside);
+        QAccessibleInterface* found = area->childAt(global.x(), global.y());
+        return found ? found->object()->objectName() : QString();
+    };
+    EXPECT_EQ(at(Formesercizio->SpeedButton1, { 4, 4 }), "SpeedButton1");
+    EXPECT_EQ(at(Formesercizio->Bevel1, { 2, 2 }), "Bevel1");
+    EXPECT_EQ(at(Formesercizio->Label7, { 2, 2 }), "")
+        << "hidden: the sign display is not there to be pointed at";
+}
+
+struct SignRow {
+    const char* name;
+    char sign;
+    const char* first;
+    const char* second;
+    friend std::ostream& operator<<(std::ostream& os, const SignRow& row) { return os << row.name; }
+};
+
+class BoxNames : public Accessibility, public testing::WithParamInterface<SignRow> { };
+
+TEST_P(BoxNames, FollowTheSignAndTellTheWholeTask)
+{
+    const SignRow& row = GetParam();
+    const char other = row.sign == '+' ? '-' : '+';
+    // The other sign first: the names must follow each choice, not the first.
+    nextTarget(31);
+    choose(other);
+    nextTarget(23);
+    choose(row.sign);
+    const QString task
+        = QStringLiteral("? %1 ? = 23: scrivi due numeri che danno 23").arg(row.sign);
+    EXPECT_EQ(nameOf(Formesercizio->Edit2), row.first);
+    EXPECT_EQ(nameOf(Formesercizio->Edit1), row.second);
+    EXPECT_EQ(descriptionOf(Formesercizio->Edit2), task);
+    EXPECT_EQ(descriptionOf(Formesercizio->Edit1), task);
+    EXPECT_EQ(nameOf(Formesercizio->Label8), "23") << "what is seen is what is named";
+    EXPECT_EQ(descriptionOf(Formesercizio->Label8), "risultato");
+    EXPECT_EQ(nameOf(Formesercizio->Label7), QString(row.sign));
+
+    ASSERT_TRUE(waitFocus(Formesercizio->Edit2));
+    const QAccessible::State box = accessible(Formesercizio->Edit2)->state();
+    EXPECT_TRUE(box.focused);
+    EXPECT_TRUE(box.editable);
+    EXPECT_FALSE(box.invisible);
+
+    testinput::click(Formesercizio->Button2);
+    EXPECT_EQ(nameOf(Formesercizio->Edit2), row.first) << "Cancella keeps the sign";
+    EXPECT_EQ(descriptionOf(Formesercizio->Edit2), "") << "no task while none is shown";
+    EXPECT_TRUE(accessible(Formesercizio->Edit2)->state().invisible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signs,
+    BoxNames,
+    testing::Values(SignRow { "addition", '+', "primo addendo", "secondo addendo" },
+        SignRow { "subtraction", '-', "minuendo", "sottraendo" }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(Accessibility, BoxesHaveNamesBeforeAnySign)
+{
+    EXPECT_EQ(nameOf(Formesercizio->Edit2), "primo numero");
+    EXPECT_EQ(nameOf(Formesercizio->Edit1), "secondo numero");
+}
+
+TEST_F(Accessibility, SpeedButtonsArePressedByTheReaderWithoutTakingTheFocus)
+{
+    const struct {
+        toolkit::TSpeedButton* button;
+        const char* name;
+        const char* description;
+    } buttons[] {
+        { Formesercizio->SpeedButton1, "+", "Addizione" },
+        { Formesercizio->SpeedButton2, "-", "Sottrazione" },
+        { Formesercizio->SpeedButton7, "VAI", "controlla il risultato" },
+    };
+    for (const auto& row : buttons) {
+        SCOPED_TRACE(row.name);
+        QAccessibleInterface* button = accessible(row.button);
+        EXPECT_EQ(button->role(), QAccessible::Button);
+        EXPECT_EQ(button->text(QAccessible::Name), row.name);
+        EXPECT_EQ(button->text(QAccessible::Description), row.description);
+        EXPECT_FALSE(button->state().focusable);
+        ASSERT_NE(button->actionInterface(), nullptr);
+        EXPECT_TRUE(button->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+    }
+
+    nextTarget(23);
+    const auto pressByReader = [](QWidget* control) {
+        accessible(control)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    pressByReader(Formesercizio->SpeedButton1);
+    ASSERT_TRUE(waitFor([] { return Formesercizio->Label8->isVisible(); }));
+    EXPECT_EQ(Formesercizio->Label8->caption(), "23");
+    EXPECT_TRUE(waitFocus(Formesercizio->Edit2));
+    type("20");
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    type("3");
+    pressByReader(Formesercizio->SpeedButton7);
+    ASSERT_TRUE(waitActive(Formrisultato));
+    EXPECT_EQ(Formrisultato->Label1->caption(), "ESATTO");
+}
+
+TEST_F(Accessibility, TheFocusedResultButtonTellsEachVerdictInReadingOrder)
+{
+    nextTarget(6);
+    choose('+');
+    answer("3", "4");
+    go();
+    ASSERT_TRUE(waitActive(Formrisultato));
+    ASSERT_TRUE(waitFocus(Formrisultato->Button1));
+    EXPECT_TRUE(accessible(Formrisultato->Button1)->state().focused);
+    EXPECT_EQ(nameOf(Formrisultato->Button1), "RIPROVA");
+    EXPECT_EQ(descriptionOf(Formrisultato->Button1), "ATTENZIONE: 3 e 4, non è corretto!");
+
+    ASSERT_TRUE(activateAndWait(Formesercizio));
+    Formesercizio->Edit2->setFocus(Qt::TabFocusReason);
+    type("1");
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    type("5");
+    go();
+    ASSERT_TRUE(waitFocus(Formrisultato->Button1));
+    EXPECT_EQ(nameOf(Formrisultato->Button1), "ESCI");
+    EXPECT_EQ(descriptionOf(Formrisultato->Button1), "ESATTO: 1 e 5, è il risultato giusto !");
+
+    // Judged again at its next activation, on the cleared exercise.
+    ASSERT_TRUE(activateAndWait(Formesercizio));
+    ASSERT_TRUE(activateAndWait(Formrisultato));
+    EXPECT_EQ(descriptionOf(Formrisultato->Button1), "ATTENZIONE: ? e ?, non è corretto!");
+    for (auto* label : { Formrisultato->Label1, Formrisultato->Label3, Formrisultato->Label5 })
+        EXPECT_EQ(descriptionOf(label), "") << "the labels stay as they are";
+}
+
+TEST_F(Accessibility, PicturesAreNamedAndNeverFocusable)
+{
+    choose('+');
+    Formabout->Show();
+    for (auto* picture : { Formesercizio->Image1, Formesercizio->Image2, Formabout->Image1 }) {
+        SCOPED_TRACE(picture->objectName().toStdString());
+        QAccessibleInterface* image = accessible(picture);
+        EXPECT_EQ(image->role(), QAccessible::Graphic);
+        EXPECT_FALSE(nameOf(picture).isEmpty());
+        EXPECT_FALSE(image->state().focusable);
+    }
+}
+
+TEST_F(Accessibility, EveryControlAReaderMeetsHasAnItalianName)
+{
+    nextTarget(23);
+    choose('+');
+    answer("20", "3");
+    go();
+    Formabout->Show();
+    for (toolkit::TForm* form : { static_cast<toolkit::TForm*>(Formesercizio),
+             static_cast<toolkit::TForm*>(Formrisultato),
+             static_cast<toolkit::TForm*>(Formabout) }) {
+        QAccessibleInterface* area = clientArea(accessible(form));
+        ASSERT_NE(area, nullptr);
+        for (int i = 0; i < area->childCount(); ++i) {
+            QAccessibleInterface* control = area->child(i);
+            if (control->state().invisible)
+                continue;
+            EXPECT_FALSE(control->text(QAccessible::Name).trimmed().isEmpty())
+                << control->object()->objectName().toStdString() << " in "
+                << form->objectName().toStdString();
+        }
+    }
+    EXPECT_EQ(nameOf(Formesercizio->Bevel1), "segno più");
+    EXPECT_EQ(accessible(Formesercizio->Bevel1)->role(), QAccessible::Grouping)
+        << "a frame around controls, not a window's";
+    EXPECT_EQ(nameOf(Formabout->Memo1), "presentazione");
+    EXPECT_EQ(nameOf(Formabout->BitBtn1), "Chiudi");
+}
+
+TEST_F(Accessibility, BoxesAreDialogsThatTellTheirText)
+{
+    struct Read {
+        QAccessible::Role role;
+        QString name;
+        QString description;
+        QStringList buttons;
+    };
+    std::vector<Read> read;
+    toolkit::setBoxHook([&read](toolkit::TMessageDialog& box) {
+        QAccessibleInterface* dialog = accessible(&box);
+        Read seen { dialog->role(), nameOf(&box), descriptionOf(&box), {} };
+        for (int i = 0; i < dialog->childCount(); ++i)
+            if (dialog->child(i)->role() == QAccessible::Button)
+                seen.buttons << dialog->child(i)->text(QAccessible::Name);
+        read.push_back(seen);
+    });
+    choose('+');
+    go(); // "?" in the second box: the message box
+    answer("?", "3");
+    go(); // "?" in the first: the error box
+    ASSERT_EQ(read.size(), 2u);
+    const QString typed = QChar(0x2068) + QStringLiteral("?") + QChar(0x2069);
+    const QString texts[] { QStringLiteral(" ") + typed + QStringLiteral("  non è un numero!"),
+        QStringLiteral("'") + typed + QStringLiteral("' is not a valid integer value.") };
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "message box" : "error box");
+        EXPECT_EQ(read[i].role, QAccessible::Dialog);
+        EXPECT_EQ(read[i].name, Application->Title());
+        EXPECT_EQ(read[i].description, texts[i]);
+        EXPECT_EQ(read[i].buttons, QStringList { "OK" });
+    }
+}
+
+} // namespace

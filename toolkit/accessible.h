@@ -1,0 +1,21 @@
+#pragma once
+
+#include <vector>
+
+class QWidget;
+
+namespace toolkit {
+
+// What a screen reader finds where Qt's own accessible interfaces say the
+// wrong thing of the forms: a form is a window, not a scroll area; a bevel
+// is a group, not a window frame; and the controls of a client area are met
+// in reading order, whatever order they are painted in. Once per program,
+// before the first form.
+void installAccessibleInterfaces();
+
+// The controls of a form's client area as a reader meets them: line by
+// line from the top, left to right within a line, each bevel followed by
+// what it frames. Hidden controls keep their places.
+std::vector<QWidget*> readingOrder(const QWidget* clientArea);
+
+} // namespace toolkit
