@@ -308,21 +308,24 @@ TMessageDialog::TMessageDialog(Kind kind, const QString& caption, const QString&
     scroller_->setWidget(shown_);
     body->addWidget(scroller_, 0, Qt::AlignTop);
 
-    // Qt's own button, so that its text comes in Qt's translation.
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    buttons->setCenterButtons(true);
-    ok_ = buttons->button(QDialogButtonBox::Ok);
+    // Qt's own button, so that its text comes in Qt's translation; out of
+    // its button box, which a screen reader would meet as a nameless panel.
+    QDialogButtonBox buttons(QDialogButtonBox::Ok);
+    ok_ = buttons.button(QDialogButtonBox::Ok);
+    buttons.removeButton(ok_);
+    ok_->setParent(this);
     ok_->setObjectName(QStringLiteral("OK"));
     // Words only, like every other button of the program.
     ok_->setIcon(QIcon());
     ok_->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    ok_->setAutoDefault(true);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 16, 18, 12);
     layout->setSpacing(gap);
     layout->addLayout(body);
-    layout->addWidget(buttons);
+    layout->addWidget(ok_, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setAccessibleDescription(shown_->accessibleName());
     ok_->setFocus();

@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -363,9 +364,16 @@ TEST_F(Accessibility, BoxesAreDialogsThatTellTheirText)
     toolkit::setBoxHook([&read](toolkit::TMessageDialog& box) {
         QAccessibleInterface* dialog = accessible(&box);
         Read seen { dialog->role(), nameOf(&box), descriptionOf(&box), {} };
-        for (int i = 0; i < dialog->childCount(); ++i)
-            if (dialog->child(i)->role() == QAccessible::Button)
-                seen.buttons << dialog->child(i)->text(QAccessible::Name);
+        // The buttons wherever they stand in the box.
+        std::function<void(QAccessibleInterface*)> collect = [&](QAccessibleInterface* node) {
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface* child = node->child(i);
+                if (child->role() == QAccessible::Button)
+                    seen.buttons << child->text(QAccessible::Name);
+                collect(child);
+            }
+        };
+        collect(dialog);
         read.push_back(seen);
     });
     choose('+');
