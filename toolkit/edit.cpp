@@ -4,14 +4,12 @@
 
 #include <QFocusEvent>
 
-#include <limits>
-
 namespace toolkit {
 
 TEdit::TEdit(QWidget* parent)
     : QLineEdit(parent)
 {
-    setMaxLength(std::numeric_limits<int>::max());
+    setMaxLength(maxLength);
     setFocusPolicy(Qt::StrongFocus);
 }
 

@@ -7,13 +7,18 @@
 
 namespace toolkit {
 
-// A single-line text box that takes any text of any length. Focus from the
-// keyboard or from the program selects the whole text, so typing replaces
-// it; a mouse click only places the caret.
+// A single-line text box that takes any text, unfiltered, up to maxLength
+// characters. Focus from the keyboard or from the program selects the whole
+// text, so typing replaces it; a mouse click only places the caret.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
 public:
+    // Qt lays the whole line out again at every key: a million characters
+    // pasted take 0.44 s a key, and a key held down freezes the program.
+    // At this length a key costs about 5 ms; Qt's own cap, 32767, 30 ms.
+    static constexpr int maxLength = 10000;
+
     explicit TEdit(QWidget* parent);
 
     void setFontSpec(const TFont& font);

@@ -243,13 +243,18 @@ TEST_F(ToolkitTest, EditSelectsOnKeyboardAndProgramFocusButNotOnClick)
     EXPECT_EQ(A->Edit2->selectedText(), "xyz");
 }
 
-TEST_F(ToolkitTest, EditTakesAHundredThousandCharacters)
+TEST_F(ToolkitTest, EditTakesTextUpToItsLength)
 {
-    const QString text(100000, u'9');
-    QGuiApplication::clipboard()->setText(text);
-    press(Qt::Key_A, Qt::ControlModifier);
-    press(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(A->Edit1->text().size(), 100000);
+    using toolkit::TEdit;
+    // Past Qt's own cap of 32767, and a paste of a megabyte is cut.
+    for (const qsizetype length : { qsizetype { TEdit::maxLength }, qsizetype { 1 << 20 } }) {
+        QGuiApplication::clipboard()->setText(QString(length, u'9'));
+        press(Qt::Key_A, Qt::ControlModifier);
+        press(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(A->Edit1->text(), QString(TEdit::maxLength, u'9'));
+    }
+    type("8");
+    EXPECT_EQ(A->Edit1->text(), QString(TEdit::maxLength, u'9')) << "full, a key adds nothing";
 }
 
 TEST_F(ToolkitTest, EnterAndSpacePressTheFocusedButton)
@@ -384,6 +389,31 @@ TEST_F(ToolkitTest, LabelsSizeThemselvesToTheirText)
     EXPECT_EQ(A->Label1->size(), QSize(metrics.horizontalAdvance(' '), metrics.height()));
     EXPECT_EQ(A->Label1->pos(), QPoint(16, 16)) << "the top-left corner stays";
 }
+
+class VeryLongCaption : public ToolkitTest, public testing::WithParamInterface<int> { };
+
+// Drawn 64 px high, 943,000 digits run past 2^25 px, where Qt's measure of
+// a text in one piece wraps around to nothing.
+TEST_P(VeryLongCaption, StartsDrawnAsWideAsAWidgetMayBe)
+{
+    toolkit::TLabel* label = A->Label2;
+    label->setFontSpec({ "Arial", 64, toolkit::TFontStyle::Bold, toolkit::clBlue });
+    label->setCaption(QString(GetParam(), u'7'));
+    EXPECT_EQ(label->width(), QWIDGETSIZE_MAX);
+    EXPECT_EQ(label->height(), QFontMetrics(label->font()).height());
+    EXPECT_TRUE(waitFor([this] { return A->horizontalScrollBar()->isVisible(); }));
+    const QImage start = label->grab(QRect(0, 0, 100, label->height())).toImage();
+    int ink = 0;
+    for (int y = 0; y < start.height(); ++y)
+        for (int x = 0; x < start.width(); ++x)
+            ink += start.pixelColor(x, y) == QColor(0x0000FF);
+    EXPECT_GT(ink, 200) << "the first digits are drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, VeryLongCaption, testing::Values(943000, 2000000), [](const auto& row) {
+        return std::to_string(row.param) + "_digits";
+    });
 
 TEST_F(ToolkitTest, LabelsShowMarkupAsTyped)
 {
