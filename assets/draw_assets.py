@@ -611,6 +611,158 @@ def draw_close(scale):
     return c, {colours[k] for k in "#dog"}
 
 
+# --- The application's icon for menus and software centres -----------------
+#
+# The smiling face again, as a vector drawing on a 32-unit square: written
+# out as SVG, and rendered here to each size the icon theme keeps, with
+# 8 x 8 samples wherever an edge crosses a pixel.
+
+APP_ID = "io.github.addendi.Addendi"
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+
+ICON_INK = (20, 20, 20)
+# The face's radial shading: a shine up and to the left, down to a shade
+# on the far side; (offset, colour) along the radius.
+ICON_SHADING = ((11.0, 10.0), 19.0, ((0.0, (255, 248, 170)), (0.3, (255, 215, 0)), (1.0, (235, 160, 0))))
+ICON_FACE = ((16.0, 16.0), 14.5, 2.0)  # centre, radius of the rim's middle, rim width
+ICON_EYES = (((12.0, 12.0), 2.0, 3.0), ((20.0, 12.0), 2.0, 3.0))
+ICON_SMILE = ((16.0, 16.0), 9.0, 8.5, 25.0, 155.0, 2.0)  # centre, radii, from and to degrees, width
+
+
+def _arc_point(smile, degrees):
+    (cx, cy), rx, ry = smile[0], smile[1], smile[2]
+    a = math.radians(degrees)
+    return cx + rx * math.cos(a), cy + ry * math.sin(a)
+
+
+def _hex(colour):
+    return "#%02x%02x%02x" % colour
+
+
+def icon_svg():
+    (gx, gy), gr, stops = ICON_SHADING
+    (fx, fy), fr, fw = ICON_FACE
+    (sx, sy), srx, sry, a0, a1, sw = ICON_SMILE
+    x0, y0 = _arc_point(ICON_SMILE, a0)
+    x1, y1 = _arc_point(ICON_SMILE, a1)
+    ink = _hex(ICON_INK)
+    lines = [
+        '<?xml version="1.0" encoding="UTF-8"?>',
+        "<!-- SPDX-License-Identifier: GPL-3.0-or-later -->",
+        "<!-- Drawn by assets/draw_assets.py: change the drawing there. -->",
+        '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 32 32">',
+        "  <defs>",
+        f'    <radialGradient id="shading" gradientUnits="userSpaceOnUse" cx="{gx:g}" cy="{gy:g}" r="{gr:g}">',
+    ]
+    lines += [f'      <stop offset="{o:g}" stop-color="{_hex(c)}"/>' for o, c in stops]
+    lines += [
+        "    </radialGradient>",
+        "  </defs>",
+        f'  <circle cx="{fx:g}" cy="{fy:g}" r="{fr:g}" fill="url(#shading)" stroke="{ink}" stroke-width="{fw:g}"/>',
+    ]
+    lines += [f'  <ellipse cx="{ex:g}" cy="{ey:g}" rx="{rx:g}" ry="{ry:g}" fill="{ink}"/>'
+              for (ex, ey), rx, ry in ICON_EYES]
+    large = 1 if a1 - a0 > 180 else 0
+    lines += [
+        f'  <path d="M {x0:.4f} {y0:.4f} A {srx:g} {sry:g} 0 {large} 1 {x1:.4f} {y1:.4f}" fill="none" '
+        f'stroke="{ink}" stroke-width="{sw:g}" stroke-linecap="round"/>',
+        "</svg>",
+        "",
+    ]
+    return "\n".join(lines).encode()
+
+
+def _shade(x, y):
+    (gx, gy), gr, stops = ICON_SHADING
+    t = min(1.0, math.hypot(x - gx, y - gy) / gr)
+    for (o0, c0), (o1, c1) in zip(stops, stops[1:]):
+        if t <= o1:
+            f = (t - o0) / (o1 - o0)
+            return tuple(a + (b - a) * f for a, b in zip(c0, c1))
+    return stops[-1][1]
+
+
+def _segment_distance(x, y, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(ax + t * dx - x, ay + t * dy - y)
+
+
+class IconDrawing:
+    """The icon as distances to each shape's edge, in units: negative inside.
+    The same numbers say what covers a point and whether a pixel needs
+    more than one sample."""
+
+    STEPS = 48
+
+    def __init__(self):
+        (_, _, _, a0, a1, _) = ICON_SMILE
+        self.smile = [_arc_point(ICON_SMILE, a0 + (a1 - a0) * i / self.STEPS) for i in range(self.STEPS + 1)]
+
+    def _smile(self, x, y):
+        """Distance to the smile's middle line: of the segments near the
+        point's own angle, which near the line hold the nearest point."""
+        (cx, cy), rx, ry, a0, a1, _ = ICON_SMILE
+        a = math.degrees(math.atan2((y - cy) / ry, (x - cx) / rx)) % 360.0
+        if a0 <= a <= a1:
+            i = int((a - a0) / (a1 - a0) * self.STEPS)
+        elif a1 < a <= (a1 + a0 + 360.0) / 2:
+            i = self.STEPS - 1
+        else:
+            i = 0
+        lo, hi = max(0, i - 2), min(self.STEPS, i + 3)
+        pts = self.smile
+        return min(_segment_distance(x, y, *pts[k], *pts[k + 1]) for k in range(lo, hi))
+
+    def edges(self, x, y):
+        """Signed distances to the edges of the smile, the eyes, the rim and the face.
+        An eye's is a lower bound, enough to tell that an edge is far."""
+        (fx, fy), fr, fw = ICON_FACE
+        found = [self._smile(x, y) - ICON_SMILE[5] / 2]
+        for (ex, ey), rx, ry in ICON_EYES:
+            found.append((math.hypot((x - ex) / rx, (y - ey) / ry) - 1) * min(rx, ry))
+        r = math.hypot(x - fx, y - fy)
+        found.append(abs(r - fr) - fw / 2)
+        found.append(r - fr)
+        return found
+
+    def colour(self, x, y):
+        """The colour and opacity at the point (x, y): of the topmost shape there."""
+        smile, left_eye, right_eye, rim, face = self.edges(x, y)
+        if min(smile, left_eye, right_eye, rim) <= 0:
+            return ICON_INK + (1.0,)
+        if face <= 0:
+            return _shade(x, y) + (1.0,)
+        return (0.0, 0.0, 0.0, 0.0)
+
+
+def icon_png(size, samples=8):
+    drawing = IconDrawing()
+    unit = 32.0 / size
+    near = 0.75 * unit
+    rows = []
+    for py in range(size):
+        row = bytearray()
+        for px in range(size):
+            cx, cy = (px + 0.5) * unit, (py + 0.5) * unit
+            if min(abs(d) for d in drawing.edges(cx, cy)) > near:
+                total = drawing.colour(cx, cy)
+            else:
+                total = [0.0, 0.0, 0.0, 0.0]
+                for j in range(samples):
+                    for i in range(samples):
+                        c = drawing.colour((px + (i + 0.5) / samples) * unit, (py + (j + 0.5) / samples) * unit)
+                        for k in range(4):
+                            total[k] += c[k] * (c[3] if k < 3 else 1.0)
+                total = [v / samples ** 2 for v in total]
+                a = total[3]
+                total = [v / a for v in total[:3]] + [a] if a > 0 else total
+            r, g, b, a = total
+            row += bytes((round(r), round(g), round(b), round(a * 255)))
+        rows.append(bytes(row))
+    return _png(size, size, 6, rows)
+
+
 # --------------------------------------------------------------------------
 
 # The art for screens of one, two and three device pixels to a unit; Qt
@@ -630,8 +782,14 @@ def main():
             glyph, kept = draw(scale)
             out[f"{name}{suffix}.png"] = png_palette(glyph)
             out[f"{name}-disabled{suffix}.png"] = png_palette(disabled(glyph, kept))
+    icons = os.path.join(HERE, os.pardir, "packaging", "icons")
+    out[os.path.join(icons, "scalable", APP_ID + ".svg")] = icon_svg()
+    for size in ICON_SIZES:
+        out[os.path.join(icons, f"{size}x{size}", APP_ID + ".png")] = icon_png(size)
     for name, data in out.items():
-        with open(os.path.join(HERE, name), "wb") as f:
+        path = os.path.join(HERE, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
             f.write(data)
 
 
