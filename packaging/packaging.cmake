@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installing the program as a desktop application.
+# Installing the program as a desktop application, and its Debian package.
 # Included from the top CMakeLists.txt once the program's target exists.
 
 include(GNUInstallDirs)
@@ -44,6 +44,37 @@ if(UNIX AND NOT APPLE)
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
-if(BUILD_TESTING)
+# cmake --build --preset release --target package: addendi_1.0_<arch>.deb.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME addendi)
+set(CPACK_PACKAGE_VENDOR "The Addendi team")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "addition and subtraction exercises for children, in Italian")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Addendi is arithmetic the other way round. The child picks an addition or a
+subtraction, the program draws a result from 0 to 49, and the child writes
+two numbers that give it: two addends, or a minuend and a subtrahend. A
+second window says whether the answer is right and repeats the numbers.
+
+It suits children of about six to eight. All of its texts are in Italian;
+it keeps no files and uses no network.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Il gruppo di Addendi <autori@example.org>")
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# The libraries from dpkg-shlibdeps; then what the program opens at run
+# time: Qt's platform plugins (X11 among them), Qt's Italian texts, and the
+# fonts that stand in for the layout's faces.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-comic-neue, fonts-liberation2")
+set(CPACK_SOURCE_IGNORE_FILES "/build/" "/\\\\.git")
+include(CPack)
+
+if(BUILD_TESTING OR ADDENDI_PACKAGE_TESTS)
+    if(NOT BUILD_TESTING)
+        enable_testing()
+    endif()
     add_subdirectory(tests/packaging)
 endif()
