@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the program's pictures and writes them as PNG files next to this script.
 
 Only the standard library is used, so the art can be regenerated anywhere with

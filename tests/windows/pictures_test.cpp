@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run at one, two and three device pixels to a pixel (QT_SCALE_FACTOR): on
 // each, every picture, glyph and icon shows the art drawn for that density,
 // pixel for pixel and in the room the layout gives it.
