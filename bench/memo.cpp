@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A key press in the about window's memo when a child has pasted a
 // megabyte of one unbroken word into it, against a key press in the memo
 // as the program fills it: the goal is at most 16 ms a key.

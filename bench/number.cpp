@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading whole numbers against the standard library's own reading of the
 // same inputs, std::from_chars (given the digits after a hexadecimal
 // prefix, which it does not know). Prints Google Benchmark's table, then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Addendi works backwards from a result: it draws a target from 0 to 49 and

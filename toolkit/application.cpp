@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "application.h"
 
 #include "accessible.h"
@@ -87,7 +88,7 @@ TApplication::TApplication()
     title_ = titleFromExecutable(QCoreApplication::applicationFilePath());
     // The program ends when its main form closes, not when the last window does.
     QApplication::setQuitOnLastWindowClosed(false);
-    QGuiApplication::setDesktopFileName(QStringLiteral("addendi"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.addendi.Addendi"));
 }
 
 void TApplication::installItalian()

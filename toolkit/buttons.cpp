@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "buttons.h"
 
 #include "control.h"
+#include "graphics.h"
 
 #include <QIcon>
 #include <QKeyEvent>
@@ -115,8 +117,8 @@ void TBitBtn::setGlyph(const QString& path)
     QString disabled = path;
     disabled.insert(disabled.lastIndexOf(u'.'), QStringLiteral("-disabled"));
     QIcon icon;
-    icon.addPixmap(QPixmap(path), QIcon::Normal);
-    icon.addPixmap(QPixmap(disabled), QIcon::Disabled);
+    icon.addPixmap(sharpPicture(path, devicePixelRatio()), QIcon::Normal);
+    icon.addPixmap(sharpPicture(disabled, devicePixelRatio()), QIcon::Disabled);
     setIcon(icon);
 }
 

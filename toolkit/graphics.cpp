@@ -1,9 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphics.h"
 
+#include <QIcon>
 #include <QPainter>
-#include <QPixmap>
 
 namespace toolkit {
+
+QPixmap sharpPicture(const QString& path, qreal ratio)
+{
+    // Qt reads the ratio a picture was drawn for from its "@2x" name.
+    QPixmap picture(qt_findAtNxFile(path, ratio));
+    if (!picture.isNull() && picture.devicePixelRatio() != ratio) {
+        const QSize size = (picture.deviceIndependentSize() * ratio).toSize();
+        picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        picture.setDevicePixelRatio(ratio);
+    }
+    return picture;
+}
 
 TBevel::TBevel(QWidget* parent)
     : QFrame(parent)
@@ -34,7 +47,7 @@ TImage::TImage(QWidget* parent)
 
 void TImage::setPicture(const QString& path, const QString& description)
 {
-    setPixmap(QPixmap(path));
+    setPixmap(sharpPicture(path, devicePixelRatio()));
     setAccessibleName(description);
 }
 

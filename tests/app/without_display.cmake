@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs PROGRAM with DISPLAY_NAME as its DISPLAY, or with no DISPLAY when it
 # is not given, and with nothing else to fall back on: no Wayland, no
 # offscreen platform. With no DISPLAY Qt picks its platform as it would for

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The program as a screen reader meets it: its accessibility tree read from
 outside the process over a real AT-SPI bus, as Orca reads it, while the
 child plays with the keyboard and the screen reader's own "press".

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A private X desktop (Xvfb and openbox) with the program on it, driven by
 real input through xdotool and read back through screenshots.
 

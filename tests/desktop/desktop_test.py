@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The program on a desktop of its own, used as a child would: with the
 mouse and the keyboard, and checked by what comes on screen.
 

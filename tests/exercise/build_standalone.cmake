@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds exercise/ as a project of its own, with Qt out of reach, and checks
 # that nothing it compiles names a Qt header.
 file(REMOVE_RECURSE "${BINARY_DIR}")

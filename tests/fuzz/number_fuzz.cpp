@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads every input with exercise::readNumber and exercise::isWholeNumber and
 // with a second reading written here from the rules alone, in the plainest
 // form and sharing nothing with the first; any difference aborts, which

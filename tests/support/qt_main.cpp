@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a GoogleTest suite inside a QApplication on the offscreen platform,
 // so window tests need no display and run side by side.
 #include <QApplication>

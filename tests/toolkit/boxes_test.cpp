@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain message box and the error box on screens of several sizes: the
 // same tests run on the offscreen platform's own screen and on each screen
 // set in screens/ (see CMakeLists.txt), the form always on the last screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader finds in the three windows and the two boxes, read
 // through Qt's accessible interfaces as its AT-SPI bridge reads them.
 

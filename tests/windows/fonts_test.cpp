@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The faces installed in place of the layouts' Windows faces take the room
 // the layouts gave the originals, and no text outgrows its control.
 #include "program.h"

@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The Debian package the build made, read with dpkg's own tools, checked
+with lintian, and its program started from the unpacked package on a
+private desktop.
+
+    python3 package_test.py --build BUILD_DIR --version VERSION [unittest arguments]
+"""
+
+import argparse
+import glob
+import os
+import re
+import shutil
+import signal
+import sys
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, os.pardir, "desktop"))
+
+from desktop import Desktop, stop_all  # noqa: E402
+from layout import APP_ID, FILES, desktop_entry, run, sections  # noqa: E402
+
+BUILD = VERSION = None
+
+MAIN = "Addendi-Minuendo-Sottraendo"
+YELLOW = (255, 255, 0)
+ESCI = (472, 304, 57, 25)
+
+# What the program opens at run time, which no library dependency brings:
+# Qt's platform plugins, Qt's Italian texts and the fonts of its layouts.
+RUN_TIME = ("qt6-qpa-plugins", "qt6-translations-l10n", "fonts-comic-neue", "fonts-liberation2")
+
+
+def package_names(relation):
+    """The package names in a Depends field, alternatives included."""
+    return {re.match(r"\s*([a-z0-9][a-z0-9+.-]*)", part).group(1)
+            for part in re.split(r"[,|]", relation) if part.strip()}
+
+
+class PackageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        found = glob.glob(os.path.join(BUILD, f"addendi_{VERSION}_*.deb"))
+        if len(found) != 1:
+            raise AssertionError(f"{len(found)} packages addendi_{VERSION}_*.deb in {BUILD}: "
+                                 "build one with cmake --build --preset deb")
+        cls.deb = found[0]
+
+    def fields(self):
+        _, out = run("dpkg-deb", "--field", self.deb)
+        fields = {}
+        for line in out.splitlines():
+            if line.startswith(" "):
+                fields[key] += "\n" + line[1:]
+            else:
+                key, _, value = line.partition(":")
+                fields[key] = value.strip()
+        return fields
+
+    def unpacked(self):
+        folder = tempfile.mkdtemp(prefix="addendi-deb-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        run("dpkg-deb", "--extract", self.deb, folder)
+        return folder
+
+    def test_contents(self):
+        _, out = run("dpkg-deb", "--contents", self.deb)
+        entries = {}
+        for line in out.splitlines():
+            mode, owner, _, _, _, path = line.split(None, 5)
+            entries[path.removeprefix("./").rstrip("/")] = (mode, owner)
+        files = sorted(p for p, (mode, _) in entries.items() if not mode.startswith("d"))
+        self.assertEqual(files, [os.path.join("usr", f) for f in FILES])
+        # No folder of its own that holds none of its files.
+        folders = {p for p, (mode, _) in entries.items() if mode.startswith("d") and p}
+        self.assertEqual(folders, {folder for f in files for folder in self.folders_above(f)})
+        for path, (mode, owner) in entries.items():
+            with self.subTest(path=path):
+                self.assertEqual(owner, "root/root")
+                expected = "drwxr-xr-x" if path in folders or not path else \
+                    "-rwxr-xr-x" if path == "usr/bin/addendi" else "-rw-r--r--"
+                self.assertEqual(mode, expected)
+
+    @staticmethod
+    def folders_above(path):
+        path = os.path.dirname(path)
+        while path:
+            yield path
+            path = os.path.dirname(path)
+
+    def test_fields(self):
+        fields = self.fields()
+        _, arch = run("dpkg", "--print-architecture")
+        self.assertEqual(fields["Package"], "addendi")
+        self.assertEqual(fields["Version"], VERSION)
+        self.assertEqual(fields["Architecture"], arch.strip())
+        self.assertIn(fields["Section"], ("education", "games"))
+        self.assertEqual(fields["Priority"], "optional")
+        self.assertRegex(fields["Maintainer"], r"^[^<>]+ <[^<>@\s]+@[^<>@\s]+>$")
+        summary, _, extended = fields["Description"].partition("\n")
+        self.assertLessEqual(len(summary), 80)
+        self.assertGreaterEqual(len(extended.splitlines()), 2, "no extended description")
+        self.assertTrue(fields["Installed-Size"].isdigit())
+
+    def test_depends_on_each_library_it_links_and_what_it_opens(self):
+        depends = package_names(self.fields()["Depends"])
+        for name in RUN_TIME:
+            self.assertIn(name, depends)
+        binary = os.path.join(self.unpacked(), "usr/bin/addendi")
+        _, ldd = run("ldd", binary)
+        paths = dict(re.findall(r"^\s*(\S+) => (/\S+)", ldd, re.M))
+        _, dynamic = run("readelf", "--dynamic", binary)
+        needed = re.findall(r"\(NEEDED\).*\[(.+)\]", dynamic)
+        self.assertIn("libQt6Widgets.so.6", needed)
+        for soname in needed:
+            with self.subTest(library=soname):
+                path = paths[soname]
+                status, owner = run("dpkg", "--search", path, check=False)
+                if status != 0:
+                    _, owner = run("dpkg", "--search", os.path.realpath(path))
+                self.assertIn(owner.split(":")[0], depends)
+
+    def test_stripped(self):
+        names = sections(os.path.join(self.unpacked(), "usr/bin/addendi"))
+        self.assertIn(".text", names)
+        self.assertNotIn(".symtab", names)
+        self.assertEqual([n for n in names if n.startswith(".debug")], [])
+
+    def test_lintian(self):
+        """No error and no warning; any that cannot be helped would be
+        overridden, with its reason, in the package itself."""
+        status, out = run("lintian", "--fail-on", "error,warning", self.deb, check=False)
+        print(out, file=sys.stderr)
+        complaints = [line for line in out.splitlines() if re.match(r"^[EW]: ", line)]
+        self.assertEqual((status, complaints), (0, []))
+
+    def test_unpacked_program_shows_the_exercise_window(self):
+        root = self.unpacked()
+        self.desktop = Desktop(os.path.join(root, "usr/bin/addendi"), os.getcwd(), "unpacked_package")
+        self.addCleanup(self.desktop.stop)
+        self.desktop.start()
+        main = self.desktop.wait_window(MAIN)
+        self.desktop.wait_shot(lambda image: image.pixel(*main.at(4, 4)) == YELLOW, "the exercise window drawn")
+        # On X11 a dock tells the program's windows from others' by their
+        # class, which the desktop entry names.
+        entry = desktop_entry(os.path.join(root, f"usr/share/applications/{APP_ID}.desktop"))
+        self.assertIn(f'"{entry["StartupWMClass"]}"', main.property("WM_CLASS").split(", "))
+        main.click(ESCI[0] + ESCI[2] // 2, ESCI[1] + ESCI[3] // 2)
+        self.assertEqual(self.desktop.wait_exit(), 0)
+
+
+def main():
+    global BUILD, VERSION
+    parser = argparse.ArgumentParser(add_help=False)
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--version", required=True)
+    args, rest = parser.parse_known_args()
+    BUILD, VERSION = os.path.abspath(args.build), args.version
+
+    def interrupt(*_):
+        raise KeyboardInterrupt("terminated")
+    signal.signal(signal.SIGTERM, interrupt)
+    try:
+        unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    finally:
+        stop_all()
+
+
+if __name__ == "__main__":
+    main()
