@@ -3,6 +3,7 @@
 #include "boxes.h"
 #include "fonts.h"
 #include "form.h"
+#include "graphics.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -125,7 +126,7 @@ int TApplication::Run()
 
 void TApplication::setIcon(const QString& path)
 {
-    QApplication::setWindowIcon(QIcon(path));
+    QApplication::setWindowIcon(QIcon(readPicture(path)));
 }
 
 TForm* TApplication::ActiveForm() const

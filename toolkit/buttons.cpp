@@ -1,6 +1,7 @@
 #include "buttons.h"
 
 #include "control.h"
+#include "graphics.h"
 
 #include <QIcon>
 #include <QKeyEvent>
@@ -115,8 +116,8 @@ void TBitBtn::setGlyph(const QString& path)
     QString disabled = path;
     disabled.insert(disabled.lastIndexOf(u'.'), QStringLiteral("-disabled"));
     QIcon icon;
-    icon.addPixmap(QPixmap(path), QIcon::Normal);
-    icon.addPixmap(QPixmap(disabled), QIcon::Disabled);
+    icon.addPixmap(readPicture(path), QIcon::Normal);
+    icon.addPixmap(readPicture(disabled), QIcon::Disabled);
     setIcon(icon);
 }
 

@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "application.h"
+#include "graphics.h"
 #include "window_system.h"
 
 #include <QApplication>
@@ -75,7 +76,7 @@ void TForm::applyLayout(const FormLayout& layout)
     setObjectName(QString::fromUtf8(layout.name));
     setWindowTitle(QString::fromUtf8(layout.caption));
     if (layout.icon)
-        setWindowIcon(QIcon(QString::fromUtf8(layout.icon)));
+        setWindowIcon(QIcon(readPicture(QString::fromUtf8(layout.icon))));
 
     // On a desktop of another density the window font grows with it, and
     // the controls follow by how much taller its text came out than the

@@ -1,9 +1,29 @@
 #include "graphics.h"
 
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 
 namespace toolkit {
+
+QPixmap readPicture(const QString& path)
+{
+    const QString key = QStringLiteral("toolkit:") + path;
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    // Left to find a reader by itself, Qt first loads every image format
+    // plugin to ask whether it reads the file.
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    pixmap = QPixmap::fromImage(reader.read());
+    if (pixmap.isNull())
+        pixmap.load(path);
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
 
 TBevel::TBevel(QWidget* parent)
     : QFrame(parent)
@@ -34,7 +54,7 @@ TImage::TImage(QWidget* parent)
 
 void TImage::setPicture(const QString& path, const QString& description)
 {
-    setPixmap(QPixmap(path));
+    setPixmap(readPicture(path));
     setAccessibleName(description);
 }
 

@@ -2,8 +2,13 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPixmap>
 
 namespace toolkit {
+
+// The picture in the file at `path`, read by the reader its name's ending
+// names; a null pixmap when there is none.
+QPixmap readPicture(const QString& path);
 
 // A raised rectangular frame: light on the top and left, shadow on the
 // bottom and right. It paints nothing inside.
