@@ -75,6 +75,7 @@ std::unique_ptr<TApplication> TApplication::open(int& argc, char** argv)
 
     auto application = std::make_unique<TApplication>();
     application->ownQApplication_ = std::move(qapp);
+    application->setDefersDressing(true);
     return application;
 }
 
@@ -145,6 +146,9 @@ std::vector<TForm*> TApplication::stacking() const
 
 void TApplication::dispatch(const std::function<void()>& handler)
 {
+    // Handlers show the main form's hidden controls and change them.
+    if (TForm* main = MainForm())
+        main->dressAll();
     try {
         handler();
     } catch (const Exception& failure) {
