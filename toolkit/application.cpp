@@ -5,6 +5,7 @@
 #include "boxes.h"
 #include "fonts.h"
 #include "form.h"
+#include "graphics.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -76,6 +77,7 @@ std::unique_ptr<TApplication> TApplication::open(int& argc, char** argv)
 
     auto application = std::make_unique<TApplication>();
     application->ownQApplication_ = std::move(qapp);
+    application->setDefersDressing(true);
     return application;
 }
 
@@ -147,6 +149,9 @@ std::vector<TForm*> TApplication::stacking() const
 
 void TApplication::dispatch(const std::function<void()>& handler)
 {
+    // Handlers show the main form's hidden controls and change them.
+    if (TForm* main = MainForm())
+        main->dressAll();
     try {
         handler();
     } catch (const Exception& failure) {

@@ -74,6 +74,11 @@ public:
     void dispatch(const std::function<void()>& handler);
     void ShowException(const QString& message);
 
+    // The program's own start-up, set by open(): the controls that the main
+    // form's first frame does not show are dressed later (TForm::dress).
+    bool defersDressing() const { return defersDressing_; }
+    void setDefersDressing(bool defers) { defersDressing_ = defers; }
+
     // Logical dots per inch of the desktop; tests may set their own.
     int density() const;
     void setDensity(std::optional<int> dotsPerInch) { density_ = dotsPerInch; }
@@ -96,6 +101,7 @@ private:
     std::vector<QPointer<TForm>> hiddenWithMain_;
     bool minimizing_ = false;
     std::optional<int> density_;
+    bool defersDressing_ = false;
 };
 
 } // namespace toolkit

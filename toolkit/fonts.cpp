@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fonts.h"
 
+#include <QFontDatabase>
+
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -49,6 +52,28 @@ double sizeFactorOf(const char* face)
     return 1.0;
 }
 
+// The face asked of Qt: the installed stand-in by its own name. Asked for
+// the Windows face, Qt has fontconfig sort every installed face as a
+// fallback for it, for each size and style, before it takes the
+// substitute; where the stand-in is missing, the named face is asked for
+// as before.
+QString faceToAsk(const char* face)
+{
+    // Looked up once, in the list of installed faces: asking fontconfig
+    // whether a face is there costs as much as resolving a font.
+    static const std::array<bool, std::size(substitutes)> installed = [] {
+        const QStringList families = QFontDatabase::families();
+        std::array<bool, std::size(substitutes)> found {};
+        for (std::size_t i = 0; i < std::size(substitutes); ++i)
+            found[i] = families.contains(QString::fromUtf8(substitutes[i].standIn));
+        return found;
+    }();
+    for (std::size_t i = 0; i < std::size(substitutes); ++i)
+        if (std::strcmp(substitutes[i].face, face) == 0)
+            return QString::fromUtf8(installed[i] ? substitutes[i].standIn : face);
+    return QString::fromUtf8(face);
+}
+
 } // namespace
 
 TFont TFont::scaled(double factor) const
@@ -65,7 +90,7 @@ int TFont::pixelSize() const
 
 QFont TFont::toQFont() const
 {
-    QFont font(QString::fromUtf8(name));
+    QFont font(faceToAsk(name));
     font.setPixelSize(pixelSize());
     font.setBold(style == TFontStyle::Bold || style == TFontStyle::BoldItalic);
     font.setItalic(style == TFontStyle::Italic || style == TFontStyle::BoldItalic);

@@ -2,6 +2,7 @@
 #include "form.h"
 
 #include "application.h"
+#include "graphics.h"
 #include "window_system.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
@@ -76,7 +78,7 @@ void TForm::applyLayout(const FormLayout& layout)
     setObjectName(QString::fromUtf8(layout.name));
     setWindowTitle(QString::fromUtf8(layout.caption));
     if (layout.icon)
-        setWindowIcon(QIcon(QString::fromUtf8(layout.icon)));
+        setWindowIcon(QIcon(sharpPicture(QString::fromUtf8(layout.icon), devicePixelRatio())));
     if (layout.accessibleName)
         setAccessibleName(QString::fromUtf8(layout.accessibleName));
 
@@ -90,7 +92,9 @@ void TForm::applyLayout(const FormLayout& layout)
         controlScale_
             = QFontMetrics(font.toQFont()).height() / static_cast<double>(layout.textHeight);
     }
-    setFont(font.toQFont());
+    // A form not yet shown is given its font with its controls': a text box
+    // lays out its text in the font it finds when it is made.
+    dress(true, [this, qfont = font.toQFont()] { setFont(qfont); });
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, layout.color.toQColor());
     for (auto role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text })
@@ -131,6 +135,26 @@ void TForm::setTabOrder(std::vector<std::pair<int, QWidget*>> order)
     // The focusable controls stand above all the others.
     for (QWidget* control : tabOrder_)
         control->raise();
+}
+
+void TForm::dress(bool visible, std::function<void()> dressing)
+{
+    // The first form created is the main form; it is being built while the
+    // application holds no form yet.
+    const bool main = Application && Application->MainForm() == nullptr;
+    if (!Application || !Application->defersDressing() || (main && visible))
+        dressing();
+    else
+        undressed_.push_back(std::move(dressing));
+}
+
+void TForm::dressAll()
+{
+    // A dressing may show or resize controls, whose events come back here.
+    auto pending = std::move(undressed_);
+    undressed_.clear();
+    for (const auto& dressing : pending)
+        dressing();
 }
 
 QWidget* TForm::firstInTabOrder() const
@@ -219,6 +243,15 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
     return QScrollArea::eventFilter(watched, event);
 }
 
+bool TForm::viewportEvent(QEvent* event)
+{
+    const bool handled = QScrollArea::viewportEvent(event);
+    // Once the first frame is painted, and sent on its way to the screen.
+    if (event->type() == QEvent::Paint && !undressed_.empty())
+        QTimer::singleShot(0, this, &TForm::dressAll);
+    return handled;
+}
+
 void TForm::closeEvent(QCloseEvent* event)
 {
     // An accepted close would have Qt destroy the native window, and the
@@ -253,6 +286,8 @@ void TForm::showEvent(QShowEvent* event)
             keepOffTaskbar(this);
         if (windowTitle().isEmpty())
             keepTitleEmpty(this);
+        if (!mainForm_)
+            dressAll();
     }
     fitFrame();
 }

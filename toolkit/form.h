@@ -60,6 +60,13 @@ public:
     void adopt(QWidget* control);
     void setTabOrder(std::vector<std::pair<int, QWidget*>> order);
     void setOnActivate(std::function<void()> handler) { onActivate_ = std::move(handler); }
+    // Gives a control its font, text and pictures. At once, except during
+    // the program's start-up (TApplication::open), where a control hidden
+    // at first, or on a form not yet shown, gets them only when they can be
+    // needed: the main form's right after its first frame is on screen, or
+    // before any handler runs; any other form's before it is first shown.
+    void dress(bool visible, std::function<void()> dressing);
+    void dressAll();
 
     QWidget* firstInTabOrder() const;
 
@@ -69,6 +76,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -90,6 +98,7 @@ private:
     bool framed_ = false;
     std::function<void()> onActivate_;
     std::vector<QWidget*> tabOrder_;
+    std::vector<std::function<void()>> undressed_;
 };
 
 } // namespace toolkit

@@ -1,15 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphics.h"
 
+#include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
 #include <QPainter>
+#include <QPixmapCache>
 
 namespace toolkit {
+
+namespace {
+
+// The picture in `file`, read once: left to find a reader by itself, Qt
+// first loads every image format plugin to ask whether it reads the file.
+QPixmap readPicture(const QString& file)
+{
+    const QString key = QStringLiteral("toolkit:") + file;
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    QImageReader reader(file, QFileInfo(file).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    picture = QPixmap::fromImage(reader.read());
+    if (picture.isNull())
+        picture.load(file);
+    QPixmapCache::insert(key, picture);
+    return picture;
+}
+
+} // namespace
 
 QPixmap sharpPicture(const QString& path, qreal ratio)
 {
     // Qt reads the ratio a picture was drawn for from its "@2x" name.
-    QPixmap picture(qt_findAtNxFile(path, ratio));
+    QPixmap picture = readPicture(qt_findAtNxFile(path, ratio));
     if (!picture.isNull() && picture.devicePixelRatio() != ratio) {
         const QSize size = (picture.deviceIndependentSize() * ratio).toSize();
         picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -4,7 +4,9 @@
 // A form's layout is a fixed table: one row a control, in creation order,
 // with its member, name, place, text, font, colour, visibility, tab order
 // and handler. build() makes the controls from it when the form is created;
-// afterwards code changes only texts, visibility, colours and focus.
+// afterwards code changes only texts, visibility, colours and focus. During
+// the program's start-up a control not on screen gets its font, text and
+// pictures only when it is first needed (see TForm::dress).
 
 #include "application.h"
 #include "buttons.h"
@@ -94,31 +96,14 @@ void make(F& form,
         form.*member = control;
         control->setObjectName(QString::fromUtf8(row.name));
         control->setGeometry(form.scaled(row.bounds));
-        if constexpr (requires { control->setFontSpec(*row.font); }) {
-            if (row.font)
-                control->setFontSpec(row.font->scaled(form.controlScale()));
-        }
         if constexpr (requires { control->setColor(*row.color); }) {
             if (row.color)
                 control->setColor(*row.color);
         }
-        if constexpr (std::is_same_v<T, TLabel>)
-            control->setCaption(text);
-        else if constexpr (std::is_same_v<T, TEdit>)
-            control->setText(text);
-        else if constexpr (std::is_same_v<T, TMemo>)
-            control->setLines(text.split(u'\n'));
-        else if constexpr (std::is_same_v<T, TImage>)
-            control->setPicture(QString::fromUtf8(row.picture), text);
-        else if constexpr (std::is_base_of_v<QAbstractButton, T>) {
-            control->setCaption(text);
+        if constexpr (std::is_base_of_v<QAbstractButton, T>)
             bindClick(form, control, row.handler);
-        }
-        if constexpr (std::is_same_v<T, TBitBtn>) {
-            if (row.picture)
-                control->setGlyph(QString::fromUtf8(row.picture));
+        if constexpr (std::is_same_v<T, TBitBtn>)
             control->setKind(row.kind);
-        }
         if (row.accessibleName)
             control->setAccessibleName(QString::fromUtf8(row.accessibleName));
         if (row.description)
@@ -127,6 +112,28 @@ void make(F& form,
         if (row.tabOrder >= 0)
             tabOrder.emplace_back(row.tabOrder, control);
         form.adopt(control);
+        // The font, the text sized in it and the pictures: what makes a
+        // control cost at start-up.
+        form.dress(row.visible, [&form, control, font = row.font, text, picture = row.picture] {
+            if constexpr (requires { control->setFontSpec(*font); }) {
+                if (font)
+                    control->setFontSpec(font->scaled(form.controlScale()));
+            }
+            if constexpr (std::is_same_v<T, TLabel>)
+                control->setCaption(text);
+            else if constexpr (std::is_same_v<T, TEdit>)
+                control->setText(text);
+            else if constexpr (std::is_same_v<T, TMemo>)
+                control->setLines(text.split(u'\n'));
+            else if constexpr (std::is_same_v<T, TImage>)
+                control->setPicture(QString::fromUtf8(picture), text);
+            else if constexpr (std::is_base_of_v<QAbstractButton, T>)
+                control->setCaption(text);
+            if constexpr (std::is_same_v<T, TBitBtn>) {
+                if (picture)
+                    control->setGlyph(QString::fromUtf8(picture));
+            }
+        });
     }
 }
 
