@@ -22,7 +22,7 @@ import warnings
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from desktop import TIMEOUT, Desktop, DesktopError, stop_all, wait_for  # noqa: E402
+from desktop import TIMEOUT, Desktop, DesktopError, run_tests, wait_for  # noqa: E402
 
 import gi  # noqa: E402
 
@@ -451,13 +451,7 @@ def main():
     args, rest = parser.parse_known_args()
     PROGRAM = os.path.abspath(args.program)
 
-    def interrupt(*_):
-        raise KeyboardInterrupt("terminated")
-    signal.signal(signal.SIGTERM, interrupt)
-    try:
-        unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-    finally:
-        stop_all()
+    run_tests(rest)
 
 
 if __name__ == "__main__":

@@ -12,8 +12,10 @@ import random
 import re
 import shutil
 import signal
+import sys
 import subprocess
 import time
+import unittest
 
 POLL = 0.05
 TIMEOUT = 20.0
@@ -30,6 +32,19 @@ LIVE = set()
 def stop_all():
     for desktop in list(LIVE):
         desktop.stop()
+
+
+def run_tests(arguments):
+    """Runs unittest's main with `arguments`. Ended from outside, the tests
+    still end what they started: an interrupt is the one exception
+    unittest lets through at once."""
+    def interrupt(*_):
+        raise KeyboardInterrupt("terminated")
+    signal.signal(signal.SIGTERM, interrupt)
+    try:
+        unittest.main(module="__main__", argv=[sys.argv[0]] + arguments, verbosity=2)
+    finally:
+        stop_all()
 
 
 def wait_for(condition, what, timeout=TIMEOUT):

@@ -8,7 +8,6 @@ mouse and the keyboard, and checked by what comes on screen.
 
 import argparse
 import os
-import signal
 import sys
 import time
 import unittest
@@ -18,7 +17,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from desktop import (Desktop, DesktopError, font_file, inside, is_ink, mask_of, rank,  # noqa: E402
-                     render_masks, stop_all, wait_for)
+                     render_masks, run_tests, wait_for)
 
 PROGRAM = None
 
@@ -679,15 +678,7 @@ def main():
     parser.add_argument("--program", required=True)
     args, rest = parser.parse_known_args()
     PROGRAM = os.path.abspath(args.program)
-    # Ended from outside, the test still ends what it started. An interrupt
-    # is the one exception unittest lets through at once.
-    def interrupt(*_):
-        raise KeyboardInterrupt("terminated")
-    signal.signal(signal.SIGTERM, interrupt)
-    try:
-        unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-    finally:
-        stop_all()
+    run_tests(rest)
 
 
 if __name__ == "__main__":

@@ -12,7 +12,6 @@ import glob
 import os
 import re
 import shutil
-import signal
 import sys
 import tempfile
 import unittest
@@ -22,7 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, os.pardir, "desktop"))
 
-from desktop import Desktop, stop_all  # noqa: E402
+from desktop import Desktop, run_tests  # noqa: E402
 from layout import APP_ID, FILES, desktop_entry, run, sections  # noqa: E402
 
 BUILD = VERSION = None
@@ -162,13 +161,7 @@ def main():
     args, rest = parser.parse_known_args()
     BUILD, VERSION = os.path.abspath(args.build), args.version
 
-    def interrupt(*_):
-        raise KeyboardInterrupt("terminated")
-    signal.signal(signal.SIGTERM, interrupt)
-    try:
-        unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-    finally:
-        stop_all()
+    run_tests(rest)
 
 
 if __name__ == "__main__":

@@ -12,7 +12,6 @@ repository keeps are refreshed with --into packaging/screenshots.
 
 import argparse
 import os
-import signal
 import subprocess
 import sys
 import unittest
@@ -23,7 +22,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, os.pardir, "desktop"))
 
 import desktop_test  # noqa: E402
-from desktop import stop_all  # noqa: E402
+from desktop import run_tests  # noqa: E402
 from desktop_test import (ABOUT_FRAME, MAIN_FRAME, MEMO, PLUS, RESULT_FRAME, WHITE,  # noqa: E402
                           near, settled_frame)
 from layout import png_size  # noqa: E402
@@ -84,13 +83,7 @@ def main():
     INTO = os.path.abspath(args.into)
     os.makedirs(INTO, exist_ok=True)
 
-    def interrupt(*_):
-        raise KeyboardInterrupt("terminated")
-    signal.signal(signal.SIGTERM, interrupt)
-    try:
-        unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
-    finally:
-        stop_all()
+    run_tests(rest)
 
 
 if __name__ == "__main__":
