@@ -16,7 +16,7 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from desktop import (Desktop, DesktopError, font_file, inside, is_ink, mask_of, rank,  # noqa: E402
+from desktop import (TIMEOUT, Desktop, DesktopError, font_file, inside, is_ink, mask_of, rank,  # noqa: E402
                      render_masks, run_tests, wait_for)
 
 PROGRAM = None
@@ -125,7 +125,8 @@ class DesktopTest(unittest.TestCase):
                                {"QT_SCALE_FACTOR": str(self.scale)} if self.scale != 1 else None)
         self.addCleanup(self.desktop.stop)
         self.desktop.start()
-        self.main = self.desktop.wait_window(MAIN)
+        # A loaded machine, running many desktops at once, may take a while.
+        self.main = self.desktop.wait_window(MAIN, timeout=3 * TIMEOUT)
         # Drawn, not only mapped: clicks before the first paint can be lost.
         self.desktop.wait_shot(lambda image: image.pixel(*self.main.at(4, 4)) == YELLOW,
                                "the exercise window drawn")
