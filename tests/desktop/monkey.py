@@ -13,11 +13,17 @@ minimised while the exercise window is up (the program then takes no
 input), and a minimised window that stays minimised when it is shown.
 
     python3 monkey.py --program PATH [--seed N] [--events N] [--seconds S]
-                      [--avoid KIND,...]
+                      [--workdir DIR] [--log] [--avoid KIND,...]
 
-The events come from the seed alone, never from what is on screen, so a
-seed gives the same events again: a failure is replayed with its seed. The
-event log is written to monkey-seed-N.log in the working folder on failure.
+Each event is drawn from the seed alone before it is aimed at what is on
+screen, and the next one waits until the program has handled it, so a seed
+gives the same run again, as far as the timing of the program and openbox
+allows: a failure is replayed with its seed (--events stops the replay
+there). On a failure the event log is written to
+monkey-seed-N.log in the working folder, with a screenshot.
+
+--avoid leaves out events that run into faults known and being fixed, for
+working on something else meanwhile; the test runs with every event.
 """
 
 import argparse
@@ -615,8 +621,8 @@ class Monkey:
                     if xid not in {v.id for v in self.windows()}:
                         del sent[xid]
                         continue
-                    raise MonkeyFailure(f"the {w.role} window 0x{xid:x} answered no _NET_WM_PING "
-                                        f"within {PING_TIMEOUT:g} s: the program is frozen")
+                    raise MonkeyFailure(f"the program is frozen: its {w.role} window 0x{xid:x} answered no "
+                                        f"_NET_WM_PING within {PING_TIMEOUT:g} s")
 
     def settle(self):
         """Waits for the program to get to the event, then checks it."""
@@ -940,6 +946,7 @@ class Monkey:
         self.check_output()
         if code != 0:
             raise MonkeyFailure(f"closing the exercise window ended the program with {describe_end(code)}")
+        os.remove(self.app_log())
 
     def openbox_config(self):
         """Openbox's own configuration without the iconify animation: a
