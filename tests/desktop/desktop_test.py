@@ -305,14 +305,18 @@ class DesktopTest(unittest.TestCase):
         self.assertEqual(self.verdict(image, result)[0], "ESATTO")
         self.assertEqual(self.shown_numbers(image, result), (target + 5, 5))
 
-    def test_wrong_answer_then_right(self):
+    def wrong_answer(self):
+        """Chooses "+" and answers T + 1 and 1, never T whatever T; returns
+        the target and the result window."""
         self.choose(PLUS)
         target = self.read_target()
-        # T + 2 is never T, whatever T.
         self.enter(target + 1, 1)
         self.wait_boxes(target + 1, 1)
         self.press_vai()
-        result = self.result_window()
+        return target, self.result_window()
+
+    def test_wrong_answer_then_right(self):
+        target, result = self.wrong_answer()
         image = self.shot("wrong answer")
         self.assertEqual(self.verdict(image, result), ("ATTENZIONE", "non è corretto!", "RIPROVA"))
         self.assertEqual(self.shown_numbers(image, result), (target + 1, 1))
@@ -438,12 +442,7 @@ class DesktopTest(unittest.TestCase):
     def test_restoring_the_main_window(self):
         """Minimised and restored: the same windows come back, the exercise
         window in front and active, nothing judged again, one taskbar entry."""
-        self.choose(PLUS)
-        target = self.read_target()
-        self.enter(target + 1, 1)
-        self.wait_boxes(target + 1, 1)
-        self.press_vai()
-        result = self.result_window()
+        target, result = self.wrong_answer()
         # Out from under the exercise window, so its right number stays in sight.
         self.move(result, 600, 380)
         about = self.open_about()
