@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     window.resize(356, 196);
     toolkit::TMemo memo(&window);
     memo.setGeometry(120, 16, 185, 65);
-    memo.setFontSpec({ "MS Sans Serif", 11, toolkit::TFontStyle::Bold });
+    memo.setTextFont({ "MS Sans Serif", 11, toolkit::TFontStyle::Bold });
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;

@@ -45,7 +45,7 @@ TButton::TButton(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void TButton::setFontSpec(const TFont& font)
+void TButton::setTextFont(const TFont& font)
 {
     applyFont(this, font, QPalette::ButtonText);
 }
@@ -97,7 +97,7 @@ TSpeedButton::TSpeedButton(QWidget* parent)
     setAutoDefault(false);
 }
 
-void TSpeedButton::setFontSpec(const TFont& font)
+void TSpeedButton::setTextFont(const TFont& font)
 {
     applyFont(this, font, QPalette::ButtonText);
 }

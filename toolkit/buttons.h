@@ -19,7 +19,7 @@ public:
 
     void setCaption(const QString& caption) { setText(caption); }
     QString caption() const { return text(); }
-    void setFontSpec(const TFont& font);
+    void setTextFont(const TFont& font);
 
 protected:
     bool event(QEvent* event) override;
@@ -34,7 +34,7 @@ public:
     explicit TSpeedButton(QWidget* parent);
 
     void setCaption(const QString& caption) { setText(caption); }
-    void setFontSpec(const TFont& font);
+    void setTextFont(const TFont& font);
 };
 
 // A TButton with an 18 x 18 glyph left of its caption, 4 px apart, the two

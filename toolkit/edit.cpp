@@ -14,7 +14,7 @@ TEdit::TEdit(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void TEdit::setFontSpec(const TFont& font)
+void TEdit::setTextFont(const TFont& font)
 {
     applyFont(this, font, QPalette::Text);
 }

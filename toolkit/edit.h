@@ -22,7 +22,7 @@ public:
 
     explicit TEdit(QWidget* parent);
 
-    void setFontSpec(const TFont& font);
+    void setTextFont(const TFont& font);
     void setColor(TColor color);
     // Focus from the program. A box that has the focus already gets no
     // focus-in, yet its text must be selected all the same.

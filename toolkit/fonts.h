@@ -9,8 +9,9 @@ namespace toolkit {
 
 enum class TFontStyle { Regular, Bold, Italic, BoldItalic };
 
-// A font as the layouts describe it. height is the character height in
-// pixels, without internal leading: the em size.
+// A font as the layouts describe it, with the colour its text is painted
+// in. height is the character height in pixels, without internal leading:
+// the em size.
 struct TFont {
     const char* name;
     int height;

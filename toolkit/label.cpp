@@ -74,7 +74,7 @@ void TLabel::setCaption(const QString& caption)
     update();
 }
 
-void TLabel::setFontSpec(const TFont& font)
+void TLabel::setTextFont(const TFont& font)
 {
     applyFont(this, font, QPalette::WindowText);
 }

@@ -20,7 +20,7 @@ public:
 
     void setCaption(const QString& caption);
     QString caption() const { return text(); }
-    void setFontSpec(const TFont& font);
+    void setTextFont(const TFont& font);
     void setColor(TColor color);
 
     QSize sizeHint() const override;

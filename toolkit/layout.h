@@ -115,9 +115,9 @@ void make(F& form,
         // The font, the text sized in it and the pictures: what makes a
         // control cost at start-up.
         form.dress(row.visible, [&form, control, font = row.font, text, picture = row.picture] {
-            if constexpr (requires { control->setFontSpec(*font); }) {
+            if constexpr (requires { control->setTextFont(*font); }) {
                 if (font)
-                    control->setFontSpec(font->scaled(form.controlScale()));
+                    control->setTextFont(font->scaled(form.controlScale()));
             }
             if constexpr (std::is_same_v<T, TLabel>)
                 control->setCaption(text);

@@ -57,7 +57,7 @@ QStringList TMemo::lines() const
     return toPlainText().split(u'\n');
 }
 
-void TMemo::setFontSpec(const TFont& font)
+void TMemo::setTextFont(const TFont& font)
 {
     applyFont(this, font, QPalette::Text);
 }

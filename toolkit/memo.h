@@ -24,7 +24,7 @@ public:
 
     void setLines(const QStringList& lines);
     QStringList lines() const;
-    void setFontSpec(const TFont& font);
+    void setTextFont(const TFont& font);
     void setColor(TColor color);
     TColor color() const { return color_; }
 

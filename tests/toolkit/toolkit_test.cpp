@@ -398,7 +398,7 @@ class VeryLongCaption : public ToolkitTest, public testing::WithParamInterface<i
 TEST_P(VeryLongCaption, StartsDrawnAsWideAsAWidgetMayBe)
 {
     toolkit::TLabel* label = A->Label2;
-    label->setFontSpec({ "Arial", 64, toolkit::TFontStyle::Bold, toolkit::clBlue });
+    label->setTextFont({ "Arial", 64, toolkit::TFontStyle::Bold, toolkit::clBlue });
     label->setCaption(QString(GetParam(), u'7'));
     EXPECT_EQ(label->width(), QWIDGETSIZE_MAX);
     EXPECT_EQ(label->height(), QFontMetrics(label->font()).height());
