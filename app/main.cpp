@@ -7,8 +7,8 @@
 
 int main(int argc, char** argv)
 {
-    const auto application = toolkit::TApplication::open(argc, argv);
-    Application->setIcon(QStringLiteral(":/assets/beachball.png"));
+    const auto application = toolkit::TApplication::Open(argc, argv);
+    Application->SetIcon(QStringLiteral(":/assets/beachball.png"));
     Application->CreateForm(Formesercizio);
     Application->CreateForm(Formrisultato);
     Application->CreateForm(Formabout);

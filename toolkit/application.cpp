@@ -66,7 +66,7 @@ QString titleFromExecutable(const QString& path)
     return name.left(1).toUpper() + name.mid(1).toLower();
 }
 
-std::unique_ptr<TApplication> TApplication::open(int& argc, char** argv)
+std::unique_ptr<TApplication> TApplication::Open(int& argc, char** argv)
 {
     const QtMessageHandler previous = qInstallMessageHandler(startupMessageHandler);
     auto qapp = std::make_unique<QApplication>(argc, argv);
@@ -128,7 +128,7 @@ int TApplication::Run()
     return QApplication::exec();
 }
 
-void TApplication::setIcon(const QString& path)
+void TApplication::SetIcon(const QString& path)
 {
     QApplication::setWindowIcon(QIcon(path));
 }

@@ -45,10 +45,12 @@ class TApplication : public QObject {
     Q_OBJECT
 
 public:
+    // What the program calls, in the toolkit's names.
+
     // Opens the windowing system and the application object. Where no
     // display can be reached it says so in one line on standard error and
     // ends the program with exit code 1.
-    static std::unique_ptr<TApplication> open(int& argc, char** argv);
+    static std::unique_ptr<TApplication> Open(int& argc, char** argv);
 
     // Over a QApplication that already exists (the tests make their own).
     TApplication();
@@ -63,18 +65,23 @@ public:
     int Run();
 
     QString Title() const { return title_; }
-    void setIcon(const QString& path);
+    void SetIcon(const QString& path);
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
     TForm* ActiveForm() const;
-    // Visible forms, top-most first.
-    std::vector<TForm*> stacking() const;
+    void ShowException(const QString& message);
+
+public:
+    // The toolkit's own machinery, named in Qt's style: for its forms,
+    // controls and layouts, and for its tests.
 
     // Runs an event handler. A failure it does not catch ends the handler
     // and is shown in the error box; the program goes on.
     void dispatch(const std::function<void()>& handler);
-    void ShowException(const QString& message);
 
-    // The program's own start-up, set by open(): the controls that the main
+    // Visible forms, top-most first.
+    std::vector<TForm*> stacking() const;
+
+    // The program's own start-up, set by Open(): the controls that the main
     // form's first frame does not show are dressed later (TForm::dress).
     bool defersDressing() const { return defersDressing_; }
     void setDefersDressing(bool defers) { defersDressing_ = defers; }

@@ -45,14 +45,19 @@ class TForm : public QScrollArea {
     Q_OBJECT
 
 public:
+    // What the windows call, in the toolkit's names.
     TForm();
 
     void Show();
     void Close() { close(); }
+
+public:
+    // The toolkit's own machinery, named in Qt's style: for build() in
+    // layout.h, the application object, and the tests.
     bool isMainForm() const { return mainForm_; }
     QWidget* canvas() const { return canvas_; }
 
-    // Applied once, by build() in layout.h.
+    // Applied once, by build().
     void applyLayout(const FormLayout& layout);
     // Controls scale by this when the desktop's density is not 96 dpi.
     double controlScale() const { return controlScale_; }
@@ -61,7 +66,7 @@ public:
     void setTabOrder(std::vector<std::pair<int, QWidget*>> order);
     void setOnActivate(std::function<void()> handler) { onActivate_ = std::move(handler); }
     // Gives a control its font, text and pictures. At once, except during
-    // the program's start-up (TApplication::open), where a control hidden
+    // the program's start-up (TApplication::Open), where a control hidden
     // at first, or on a form not yet shown, gets them only when they can be
     // needed: the main form's right after its first frame is on screen, or
     // before any handler runs; any other form's before it is first shown.

@@ -36,7 +36,7 @@ protected:
         toolkit::setBoxHook([this](toolkit::TMessageDialog& box) {
             boxes.push_back({ box.kind(), box.windowTitle(), box.shownText() });
         });
-        Application->setIcon(QStringLiteral(":/assets/beachball.png"));
+        Application->SetIcon(QStringLiteral(":/assets/beachball.png"));
         Application->CreateForm(Formesercizio);
         Application->CreateForm(Formrisultato);
         Application->CreateForm(Formabout);
