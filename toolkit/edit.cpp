@@ -24,7 +24,7 @@ void TEdit::setColor(TColor color)
     applyColor(this, color, QPalette::Base);
 }
 
-void TEdit::SetFocus()
+void TEdit::focusAndSelectAll()
 {
     setFocus(Qt::OtherFocusReason);
     selectAll();

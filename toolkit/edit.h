@@ -24,9 +24,9 @@ public:
 
     void setTextFont(const TFont& font);
     void setColor(TColor color);
-    // Focus from the program. A box that has the focus already gets no
-    // focus-in, yet its text must be selected all the same.
-    void SetFocus();
+    // Focus from the program, the whole text selected: a box that has the
+    // focus already gets no focus-in to select it.
+    void focusAndSelectAll();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

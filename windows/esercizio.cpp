@@ -287,7 +287,7 @@ void TFormesercizio::render()
     describeRow();
 
     if (exercise_.takeFocusRequest())
-        Edit2->SetFocus();
+        Edit2->focusAndSelectAll();
 }
 
 void TFormesercizio::describeRow()
