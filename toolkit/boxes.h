@@ -76,4 +76,5 @@ QString errorBoxText(const QString& message);
 
 } // namespace toolkit
 
+// What the windows call, in the toolkit's names: the message box with `text`.
 void ShowMessage(const QString& text);
