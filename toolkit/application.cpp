@@ -130,7 +130,9 @@ int TApplication::Run()
 
 void TApplication::SetIcon(const QString& path)
 {
-    QApplication::setWindowIcon(QIcon(path));
+    // From the picture itself: an icon given a file name loads every image
+    // format plugin to find its reader.
+    QApplication::setWindowIcon(QIcon(sharpPicture(path, qApp->devicePixelRatio())));
 }
 
 TForm* TApplication::ActiveForm() const

@@ -4,6 +4,7 @@
 // pixel for pixel and in the room the layout gives it.
 #include "program.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -109,6 +110,16 @@ TEST_F(Pictures, TheWindowIconsFromTheArtForTheScreen)
     };
     EXPECT_EQ(at(Formesercizio->windowIcon()), art("smiley"));
     EXPECT_EQ(at(QApplication::windowIcon()), art("beachball"));
+}
+
+// Our pictures are all PNG, which Qt reads itself: a picture read without
+// its format named makes Qt load every image plugin to ask about it first.
+TEST_F(Pictures, StartingLoadsNoImagePlugin)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "no /proc/self/maps to read the loaded libraries from";
+    EXPECT_FALSE(maps.readAll().contains("/imageformats/"));
 }
 
 } // namespace
