@@ -7,6 +7,7 @@ run side by side with each other and with other suites on the same machine.
 """
 
 import functools
+import json
 import os
 import random
 import re
@@ -64,6 +65,39 @@ def font_file(pattern):
     """The file fontconfig picks for `pattern`: the one Qt draws with."""
     return subprocess.run(["fc-match", "-f", "%{file}", pattern], capture_output=True, text=True,
                           check=True, timeout=TIMEOUT).stdout
+
+
+# -- the layout ------------------------------------------------------------
+
+LAYOUT_VARIABLE = "ADDENDI_LAYOUT"
+
+
+@functools.lru_cache(maxsize=None)
+def layout():
+    """Where the program's windows lay out their controls, as the build
+    wrote it from the forms themselves (layout_json.cpp): each form by name
+    with its "bounds" and its "controls" by name, each with its "bounds"
+    and whether it is "visible" when the form is first shown."""
+    path = os.environ.get(LAYOUT_VARIABLE)
+    if not path:
+        raise DesktopError(f"{LAYOUT_VARIABLE} is not set: it names the layout.json that the build "
+                           f"writes into its tests/desktop folder")
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def laid_out(form, control=None):
+    """The place (left, top, width, height) the layout gives the form, on
+    the screen with its frame, or its control, in its client area."""
+    forms = layout()
+    if form not in forms:
+        raise DesktopError(f"the layout has no form {form}: it has {sorted(forms)}")
+    if control is None:
+        return tuple(forms[form]["bounds"])
+    controls = forms[form]["controls"]
+    if control not in controls:
+        raise DesktopError(f"the layout has no control {control} in {form}: it has {sorted(controls)}")
+    return tuple(controls[control]["bounds"])
 
 
 # -- screenshots -------------------------------------------------------------

@@ -3,7 +3,11 @@
 """The program on a desktop of its own, used as a child would: with the
 mouse and the keyboard, and checked by what comes on screen.
 
-    python3 desktop_test.py --program PATH [unittest arguments]
+    ADDENDI_LAYOUT=BUILD/tests/desktop/layout.json \
+        python3 desktop_test.py --program PATH [unittest arguments]
+
+The layout, where the build wrote the windows' rectangles, is how the
+tests find each control on screen.
 """
 
 import argparse
@@ -15,8 +19,8 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from desktop import (TIMEOUT, Desktop, DesktopError, font_file, inside, is_ink, mask_of, rank,  # noqa: E402
-                     render_masks, run_tests, wait_for)
+from desktop import (TIMEOUT, Desktop, DesktopError, font_file, inside, is_ink, laid_out, mask_of,  # noqa: E402
+                     rank, render_masks, run_tests, wait_for)
 
 PROGRAM = None
 
@@ -30,35 +34,36 @@ LIME = (0, 255, 0)
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 
-# Places are (left, top, width, height); of windows on the screen with
-# their frame, of controls in their window's client area.
+# Places are (left, top, width, height) as the program lays them out; of
+# windows on the screen with their frame, of controls in their window's
+# client area.
 MAIN = "Addendi-Minuendo-Sottraendo"
-MAIN_FRAME = (196, 151, 544, 375)
-PLUS = (192, 48, 33, 25)
-MINUS = (280, 48, 33, 25)
-FIRST = (88, 224, 49, 45)
-SECOND = (192, 224, 49, 45)
-SIGN = (144, 224, 103, 37)
-TARGET = (304, 224, 20, 37)
-VAI = (472, 200, 57, 49)
-CANCELLA = (472, 264, 57, 25)
-ESCI = (472, 304, 57, 25)
-ABOUT_BUTTON = (424, 8, 105, 33)
+MAIN_FRAME = laid_out("Formesercizio")
+PLUS = laid_out("Formesercizio", "SpeedButton1")
+MINUS = laid_out("Formesercizio", "SpeedButton2")
+FIRST = laid_out("Formesercizio", "Edit2")
+SECOND = laid_out("Formesercizio", "Edit1")
+SIGN = laid_out("Formesercizio", "Label7")
+TARGET = laid_out("Formesercizio", "Label8")
+VAI = laid_out("Formesercizio", "SpeedButton7")
+CANCELLA = laid_out("Formesercizio", "Button2")
+ESCI = laid_out("Formesercizio", "Button1")
+ABOUT_BUTTON = laid_out("Formesercizio", "Btn1")
 
 RESULT = "Risultato"
-RESULT_FRAME = (270, 189, 392, 303)
-VERDICT = (48, 32, 194, 56)
-LEFT_NUMBER = (40, 112, 204, 75)
-RIGHT_NUMBER = (144, 112, 204, 75)
-SENTENCE = (48, 184, 185, 24)
-RESULT_BUTTON = (256, 216, 75, 25)
+RESULT_FRAME = laid_out("Formrisultato")
+VERDICT = laid_out("Formrisultato", "Label1")
+LEFT_NUMBER = laid_out("Formrisultato", "Label5")
+RIGHT_NUMBER = laid_out("Formrisultato", "Label2")
+SENTENCE = laid_out("Formrisultato", "Label3")
+RESULT_BUTTON = laid_out("Formrisultato", "Button1")
 
 BOX = "Addendi"
 SCREEN = (0, 0, 1024, 768)
-ABOUT_FRAME = (192, 183, 356, 196)
-GIRL = (24, 16, 105, 105)
-MEMO = (120, 16, 185, 65)
-CHIUDI = (232, 128, 75, 25)
+ABOUT_FRAME = laid_out("Formabout")
+GIRL = laid_out("Formabout", "Image1")
+MEMO = laid_out("Formabout", "Memo1")
+CHIUDI = laid_out("Formabout", "BitBtn1")
 
 # What Qt draws for the program's "Arial" and "MS Sans Serif".
 SANS_BOLD = "Liberation Sans:bold"

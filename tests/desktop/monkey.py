@@ -12,8 +12,9 @@ within 5 s, a window of the program off the screen, a modal box left
 minimised while the exercise window is up (the program then takes no
 input), and a minimised window that stays minimised when it is shown.
 
-    python3 monkey.py --program PATH [--seed N] [--events N] [--seconds S]
-                      [--workdir DIR] [--log] [--avoid KIND,...]
+    ADDENDI_LAYOUT=BUILD/tests/desktop/layout.json \
+        python3 monkey.py --program PATH [--seed N] [--events N] [--seconds S]
+                          [--workdir DIR] [--log] [--avoid KIND,...]
 
 Each event is drawn from the seed alone before it is aimed at what is on
 screen, and the next one waits until the program has handled it, so a seed

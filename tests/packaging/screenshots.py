@@ -4,7 +4,8 @@
 shows it, for the README and the AppStream metadata: an exercise answered
 right, its verdict, and the about window.
 
-    python3 screenshots.py --program PATH [--into FOLDER] [unittest arguments]
+    ADDENDI_LAYOUT=BUILD/tests/desktop/layout.json \
+        python3 screenshots.py --program PATH [--into FOLDER] [unittest arguments]
 
 Without --into they go to screenshots/ in the current folder; the ones the
 repository keeps are refreshed with --into packaging/screenshots.
