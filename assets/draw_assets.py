@@ -4,8 +4,11 @@
 
 Only the standard library is used, so the art can be regenerated anywhere with
 `python3 assets/draw_assets.py`. The output is the same bytes on every run.
+With `--into FOLDER` the files go under FOLDER instead of the repository, in
+the same places (`assets/`, `packaging/icons/`), to be compared with it.
 """
 
+import argparse
 import math
 import os
 import struct
@@ -772,23 +775,26 @@ SCALES = (1, 2, 3)
 
 
 def main():
+    parser = argparse.ArgumentParser(description="Draws the program's pictures and icons.")
+    parser.add_argument("--into", default=os.path.join(HERE, os.pardir),
+                        help="the folder to write assets/ and packaging/icons/ into (default: the repository)")
+    args = parser.parse_args()
     out = {}
     for scale in SCALES:
         suffix = "" if scale == 1 else f"@{scale}x"
-        out[f"girl{suffix}.png"] = png_rgb(draw_girl(scale))
-        out[f"thinking{suffix}.png"] = png_rgb(draw_thinking(scale))
-        out[f"beachball{suffix}.png"] = png_palette(draw_beachball(scale))
-        out[f"smiley{suffix}.png"] = png_palette(draw_smiley(scale))
+        out[f"assets/girl{suffix}.png"] = png_rgb(draw_girl(scale))
+        out[f"assets/thinking{suffix}.png"] = png_rgb(draw_thinking(scale))
+        out[f"assets/beachball{suffix}.png"] = png_palette(draw_beachball(scale))
+        out[f"assets/smiley{suffix}.png"] = png_palette(draw_smiley(scale))
         for name, draw in (("help", draw_help), ("close", draw_close)):
             glyph, kept = draw(scale)
-            out[f"{name}{suffix}.png"] = png_palette(glyph)
-            out[f"{name}-disabled{suffix}.png"] = png_palette(disabled(glyph, kept))
-    icons = os.path.join(HERE, os.pardir, "packaging", "icons")
-    out[os.path.join(icons, "scalable", APP_ID + ".svg")] = icon_svg()
+            out[f"assets/{name}{suffix}.png"] = png_palette(glyph)
+            out[f"assets/{name}-disabled{suffix}.png"] = png_palette(disabled(glyph, kept))
+    out[f"packaging/icons/scalable/{APP_ID}.svg"] = icon_svg()
     for size in ICON_SIZES:
-        out[os.path.join(icons, f"{size}x{size}", APP_ID + ".png")] = icon_png(size)
+        out[f"packaging/icons/{size}x{size}/{APP_ID}.png"] = icon_png(size)
     for name, data in out.items():
-        path = os.path.join(HERE, name)
+        path = os.path.join(args.into, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
             f.write(data)
