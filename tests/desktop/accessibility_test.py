@@ -234,7 +234,10 @@ class ReaderTest(unittest.TestCase):
         self.main_window = self.desktop.wait_window(MAIN)
         connect(self.desktop.a11y_bus)
         self.events = []
-        listener = lambda event: self.events.append((event.type, event.source, event.any_data))  # noqa: E731
+
+        def listener(event):
+            self.events.append((event.type, event.source, event.any_data))
+
         for kind in ("object:property-change:accessible-name", "object:property-change:accessible-description"):
             atspi.Registry.registerEventListener(listener, kind)
         self.app = wait_for(polled(self.application), "the program on the accessibility bus")

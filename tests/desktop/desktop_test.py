@@ -19,8 +19,10 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from desktop import (TIMEOUT, Desktop, DesktopError, font_file, inside, is_ink, laid_out, mask_of,  # noqa: E402
-                     rank, render_masks, run_tests, wait_for)
+from desktop import (  # noqa: E402
+    TIMEOUT, Desktop, DesktopError, font_file, inside, is_ink, laid_out, mask_of, rank,
+    render_masks, run_tests, wait_for
+)
 
 PROGRAM = None
 

@@ -55,8 +55,10 @@ except ImportError:
     from Xlib.protocol import event as xevent, request as xrequest
 
 from desktop import Desktop, DesktopError, stop_all, wait_for  # noqa: E402
-from desktop_test import (ABOUT_BUTTON, CANCELLA, CHIUDI, ESCI, FIRST, GIRL, MAIN, MEMO, MINUS,  # noqa: E402
-                          PLUS, RESULT, RESULT_BUTTON, SECOND, TARGET, VAI, VERDICT)
+from desktop_test import (  # noqa: E402
+    ABOUT_BUTTON, CANCELLA, CHIUDI, ESCI, FIRST, GIRL, MAIN, MEMO, MINUS, PLUS, RESULT,
+    RESULT_BUTTON, SECOND, TARGET, VAI, VERDICT
+)
 
 DEFAULT_SEED = 20240601
 PING_TIMEOUT = 5.0

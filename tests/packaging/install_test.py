@@ -21,8 +21,9 @@ import xml.etree.ElementTree as ElementTree
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from layout import (APP_ID, FILES, ICON_SIZES, desktop_entry, dynamic_section, files_under,  # noqa: E402
-                    png_size, run)
+from layout import (  # noqa: E402
+    APP_ID, FILES, ICON_SIZES, desktop_entry, dynamic_section, files_under, png_size, run
+)
 
 BUILD = SOURCE = VERSION = None
 

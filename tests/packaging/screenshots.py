@@ -24,8 +24,9 @@ sys.path.insert(0, os.path.join(HERE, os.pardir, "desktop"))
 
 import desktop_test  # noqa: E402
 from desktop import run_tests  # noqa: E402
-from desktop_test import (ABOUT_FRAME, MAIN_FRAME, MEMO, PLUS, RESULT_FRAME, WHITE,  # noqa: E402
-                          near, settled_frame)
+from desktop_test import (  # noqa: E402
+    ABOUT_FRAME, MAIN_FRAME, MEMO, PLUS, RESULT_FRAME, WHITE, near, settled_frame
+)
 from layout import png_size  # noqa: E402
 
 INTO = None
