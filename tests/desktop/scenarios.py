@@ -21,7 +21,9 @@ def main():
     if len(classes) != 1:
         sys.exit(f"{path}: {len(classes)} classes named {name}")
     for node in classes[0].body:
-        if isinstance(node, (ast.FunctionDef, ast.AsyncFunctionDef)) and node.name.startswith("test"):
+        if isinstance(node, (ast.FunctionDef, ast.AsyncFunctionDef)) and node.name.startswith(
+            "test"
+        ):
             print(node.name)
 
 
