@@ -4,8 +4,11 @@
 
 Only the standard library is used, so the art can be regenerated anywhere with
 `python3 assets/draw_assets.py`. The output is the same bytes on every run.
+With `--into FOLDER` the files go under FOLDER instead of the repository, in
+the same places (`assets/`, `packaging/icons/`), to be compared with it.
 """
 
+import argparse
 import math
 import os
 import struct
@@ -23,6 +26,7 @@ def rgb(r, g, b):
 
 # --- PNG writing ----------------------------------------------------------
 
+
 def _chunk(kind, data):
     body = kind + data
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
@@ -31,8 +35,13 @@ def _chunk(kind, data):
 def _png(width, height, colour_type, raw_rows, extra=b""):
     header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
     raw = b"".join(b"\x00" + row for row in raw_rows)
-    return (b"\x89PNG\r\n\x1a\n" + _chunk(b"IHDR", header) + extra
-            + _chunk(b"IDAT", zlib.compress(raw, 9)) + _chunk(b"IEND", b""))
+    return (
+        b"\x89PNG\r\n\x1a\n"
+        + _chunk(b"IHDR", header)
+        + extra
+        + _chunk(b"IDAT", zlib.compress(raw, 9))
+        + _chunk(b"IEND", b"")
+    )
 
 
 def png_rgb(canvas):
@@ -71,6 +80,7 @@ def png_palette(canvas):
 
 
 # --- Drawing --------------------------------------------------------------
+
 
 class Canvas:
     """A pixel grid that also remembers which part painted each pixel.
@@ -127,6 +137,7 @@ class Canvas:
             if clip is not None and not clip(x, y):
                 return False
             return ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1.0
+
         self.area(inside, c, (cx - rx - 1, cy - ry - 1, cx + rx + 1, cy + ry + 1), part)
 
     def circle(self, cx, cy, r, c, part=None, clip=None):
@@ -153,6 +164,7 @@ class Canvas:
                     hit = not hit
                 j = i
             return hit
+
         self.area(inside, c, (min(xs), min(ys), max(xs), max(ys)), part)
 
     def line(self, x0, y0, x1, y1, c, width=1.0, part=None):
@@ -164,7 +176,9 @@ class Canvas:
         """
         if width <= 1.0:
             if self.s == 1:
-                self._thin_line(int(round(x0)), int(round(y0)), int(round(x1)), int(round(y1)), c, part)
+                self._thin_line(
+                    int(round(x0)), int(round(y0)), int(round(x1)), int(round(y1)), c, part
+                )
                 return
             x0, y0, x1, y1, width = x0 + 0.5, y0 + 0.5, x1 + 0.5, y1 + 0.5, 1.0
         half = width / 2.0
@@ -172,11 +186,25 @@ class Canvas:
         length2 = dx * dx + dy * dy
 
         def inside(x, y):
-            t = 0.0 if length2 == 0 else max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / length2))
+            t = (
+                0.0
+                if length2 == 0
+                else max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / length2))
+            )
             ex, ey = x0 + t * dx - x, y0 + t * dy - y
             return ex * ex + ey * ey <= half * half
-        self.area(inside, c, (min(x0, x1) - half - 1, min(y0, y1) - half - 1,
-                              max(x0, x1) + half + 1, max(y0, y1) + half + 1), part)
+
+        self.area(
+            inside,
+            c,
+            (
+                min(x0, x1) - half - 1,
+                min(y0, y1) - half - 1,
+                max(x0, x1) + half + 1,
+                max(y0, y1) + half + 1,
+            ),
+            part,
+        )
 
     def _thin_line(self, x0, y0, x1, y1, c, part):
         dx, dy = abs(x1 - x0), -abs(y1 - y0)
@@ -220,8 +248,12 @@ class Canvas:
         The rim is `reach` units wide, whatever the scale.
         """
         reach *= self.s
-        offsets = [(dx, dy) for dy in range(-reach, reach + 1) for dx in range(-reach, reach + 1)
-                   if (dx or dy) and abs(dx) + abs(dy) <= reach]
+        offsets = [
+            (dx, dy)
+            for dy in range(-reach, reach + 1)
+            for dx in range(-reach, reach + 1)
+            if (dx or dy) and abs(dx) + abs(dy) <= reach
+        ]
         marks = []
         for y in range(self.h):
             for x in range(self.w):
@@ -241,6 +273,7 @@ class Canvas:
 
 
 # --- The girl: a child's drawing ------------------------------------------
+
 
 def draw_girl(scale):
     c = Canvas(86, 117, YELLOW, scale)
@@ -283,8 +316,23 @@ def draw_girl(scale):
     # The face over everything else.
     c.ellipse(43, 29, 14, 15, skin, c.new_part())
     # Fringe: a zigzag of hair over the forehead.
-    fringe = [(28, 26), (30, 17), (36, 12), (43, 11), (50, 12), (56, 17), (58, 26),
-              (55, 21), (52, 24), (49, 19), (45, 23), (41, 18), (37, 23), (34, 19), (31, 24)]
+    fringe = [
+        (28, 26),
+        (30, 17),
+        (36, 12),
+        (43, 11),
+        (50, 12),
+        (56, 17),
+        (58, 26),
+        (55, 21),
+        (52, 24),
+        (49, 19),
+        (45, 23),
+        (41, 18),
+        (37, 23),
+        (34, 19),
+        (31, 24),
+    ]
     c.polygon(fringe, hair, c.new_part())
     # Bows on the bunches.
     for bx in (23, 63):
@@ -305,8 +353,17 @@ def draw_girl(scale):
     c.arc(43, 33, 5, 3.5, 15, 165, mouth, 2)
     c.dot(43, 32, ink)
     # Polka dots and a frilled hem on the dress.
-    for dx, dy in [(36, 60), (48, 58), (30, 72), (42, 70), (54, 70), (24, 83),
-                   (36, 82), (48, 82), (60, 83)]:
+    for dx, dy in [
+        (36, 60),
+        (48, 58),
+        (30, 72),
+        (42, 70),
+        (54, 70),
+        (24, 83),
+        (36, 82),
+        (48, 82),
+        (60, 83),
+    ]:
         c.circle(dx + 0.5, dy + 0.5, 2, white)
     for x in range(18, 69, 4):
         c.dot(x, 88, pink_dark)
@@ -321,6 +378,7 @@ def draw_girl(scale):
 
 # --- The thinking boy: a pencil sketch ------------------------------------
 
+
 def draw_thinking(scale):
     c = Canvas(151, 132, YELLOW, scale)
     lead = rgb(58, 58, 62)
@@ -333,8 +391,21 @@ def draw_thinking(scale):
     white = rgb(255, 255, 255)
 
     # Shirt and shoulders; the torso runs off the bottom of the picture.
-    c.polygon([(8, 132), (14, 104), (30, 90), (50, 84), (66, 84), (88, 90), (104, 100),
-               (118, 114), (124, 132)], shirt, c.new_part())
+    c.polygon(
+        [
+            (8, 132),
+            (14, 104),
+            (30, 90),
+            (50, 84),
+            (66, 84),
+            (88, 90),
+            (104, 100),
+            (118, 114),
+            (124, 132),
+        ],
+        shirt,
+        c.new_part(),
+    )
     c.rect(50, 70, 66, 88, skin, c.new_part())  # neck
     # Collar.
     c.polygon([(46, 86), (58, 96), (70, 86), (66, 83), (58, 90), (50, 83)], paper, c.new_part())
@@ -344,9 +415,30 @@ def draw_thinking(scale):
     c.ellipse(83, 50, 5, 8, skin, c.new_part())
     c.ellipse(58, 46, 25, 28, skin, c.new_part())
     # Messy hair over the top of the head.
-    hair = [(30, 46), (28, 30), (34, 18), (40, 12), (46, 14), (50, 6), (56, 12), (62, 4),
-            (66, 12), (74, 8), (76, 16), (84, 16), (86, 30), (82, 42), (80, 34), (78, 28),
-            (70, 30), (62, 26), (54, 30), (46, 26), (38, 32), (34, 38)]
+    hair = [
+        (30, 46),
+        (28, 30),
+        (34, 18),
+        (40, 12),
+        (46, 14),
+        (50, 6),
+        (56, 12),
+        (62, 4),
+        (66, 12),
+        (74, 8),
+        (76, 16),
+        (84, 16),
+        (86, 30),
+        (82, 42),
+        (80, 34),
+        (78, 28),
+        (70, 30),
+        (62, 26),
+        (54, 30),
+        (46, 26),
+        (38, 32),
+        (34, 38),
+    ]
     p_hair = c.new_part()
     c.polygon(hair, mid, p_hair)
 
@@ -374,7 +466,14 @@ def draw_thinking(scale):
     # Face: eyes looking up to one side, one brow raised.
     for ex in (48, 67):
         c.ellipse(ex, 44, 5.5, 5, white)
-        c.ellipse(ex, 44, 5.5, 5, lead, clip=lambda x, y, ex=ex: ((x - ex) / 4.5) ** 2 + ((y - 44) / 4) ** 2 > 1)
+        c.ellipse(
+            ex,
+            44,
+            5.5,
+            5,
+            lead,
+            clip=lambda x, y, ex=ex: ((x - ex) / 4.5) ** 2 + ((y - 44) / 4) ** 2 > 1,
+        )
         c.circle(ex + 2, 42, 2.4, black)
         c.dot(ex + 1, 41, white)
     c.arc(48, 36, 6, 3, 200, 340, lead, 2)
@@ -391,8 +490,12 @@ def draw_thinking(scale):
     for k in range(-60 * s, 80 * s, 4):
         for t in range(0, 90 * s):
             xi, yi = 20 * s + t, int(k + t * 0.5)
-            if 0 <= xi < c.w and 0 <= yi < c.h and c.part[yi * c.w + xi] == p_hair \
-                    and c.get(xi, yi) == mid:
+            if (
+                0 <= xi < c.w
+                and 0 <= yi < c.h
+                and c.part[yi * c.w + xi] == p_hair
+                and c.get(xi, yi) == mid
+            ):
                 c.put(xi, yi, dark)
     for k in range(60 * s, 160 * s, 5):
         for t in range(0, 130 * s):
@@ -413,6 +516,7 @@ def draw_thinking(scale):
 
 
 # --- Icons ----------------------------------------------------------------
+
 
 def _sphere(x, y, cx, cy, r):
     nx, ny = (x - cx) / r, (y - cy) / r
@@ -551,8 +655,14 @@ def draw_help(scale):
         c.rows(0, 0, HELP_ROWS, {"#": teal})
     else:
         c.arc(8.5, 5.5, 4, 3, 185, 395, teal, 3)
-        c.line(8.5 + 4 * math.cos(math.radians(35)), 5.5 + 3 * math.sin(math.radians(35)),
-               8.5, 9.6, teal, 3)
+        c.line(
+            8.5 + 4 * math.cos(math.radians(35)),
+            5.5 + 3 * math.sin(math.radians(35)),
+            8.5,
+            9.6,
+            teal,
+            3,
+        )
         c.line(8.5, 9.6, 8.5, 10.5, teal, 3)
         c.rect(7, 14, 9, 16, teal)
     # Greyed, the whole mark stays.
@@ -585,12 +695,12 @@ CLOSE_ROWS = [
 def draw_close(scale):
     c = Canvas(18, 18, CLEAR, scale)
     colours = {
-        "#": rgb(90, 60, 30),     # frame
-        "d": rgb(24, 20, 36),     # the dark room beyond the doorway
-        "o": rgb(70, 40, 15),     # rim of the door leaf
-        "L": rgb(190, 120, 60),   # door leaf
-        "k": rgb(255, 210, 0),    # knob
-        "g": rgb(0, 160, 60),     # exit sign
+        "#": rgb(90, 60, 30),  # frame
+        "d": rgb(24, 20, 36),  # the dark room beyond the doorway
+        "o": rgb(70, 40, 15),  # rim of the door leaf
+        "L": rgb(190, 120, 60),  # door leaf
+        "k": rgb(255, 210, 0),  # knob
+        "g": rgb(0, 160, 60),  # exit sign
         "w": rgb(255, 255, 255),  # its arrow
     }
     if scale == 1:
@@ -624,7 +734,11 @@ ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 ICON_INK = (20, 20, 20)
 # The face's radial shading: a shine up and to the left, down to a shade
 # on the far side; (offset, colour) along the radius.
-ICON_SHADING = ((11.0, 10.0), 19.0, ((0.0, (255, 248, 170)), (0.3, (255, 215, 0)), (1.0, (235, 160, 0))))
+ICON_SHADING = (
+    (11.0, 10.0),
+    19.0,
+    ((0.0, (255, 248, 170)), (0.3, (255, 215, 0)), (1.0, (235, 160, 0))),
+)
 ICON_FACE = ((16.0, 16.0), 14.5, 2.0)  # centre, radius of the rim's middle, rim width
 ICON_EYES = (((12.0, 12.0), 2.0, 3.0), ((20.0, 12.0), 2.0, 3.0))
 ICON_SMILE = ((16.0, 16.0), 9.0, 8.5, 25.0, 155.0, 2.0)  # centre, radii, from and to degrees, width
@@ -661,8 +775,10 @@ def icon_svg():
         "  </defs>",
         f'  <circle cx="{fx:g}" cy="{fy:g}" r="{fr:g}" fill="url(#shading)" stroke="{ink}" stroke-width="{fw:g}"/>',
     ]
-    lines += [f'  <ellipse cx="{ex:g}" cy="{ey:g}" rx="{rx:g}" ry="{ry:g}" fill="{ink}"/>'
-              for (ex, ey), rx, ry in ICON_EYES]
+    lines += [
+        f'  <ellipse cx="{ex:g}" cy="{ey:g}" rx="{rx:g}" ry="{ry:g}" fill="{ink}"/>'
+        for (ex, ey), rx, ry in ICON_EYES
+    ]
     large = 1 if a1 - a0 > 180 else 0
     lines += [
         f'  <path d="M {x0:.4f} {y0:.4f} A {srx:g} {sry:g} 0 {large} 1 {x1:.4f} {y1:.4f}" fill="none" '
@@ -698,7 +814,9 @@ class IconDrawing:
 
     def __init__(self):
         (_, _, _, a0, a1, _) = ICON_SMILE
-        self.smile = [_arc_point(ICON_SMILE, a0 + (a1 - a0) * i / self.STEPS) for i in range(self.STEPS + 1)]
+        self.smile = [
+            _arc_point(ICON_SMILE, a0 + (a1 - a0) * i / self.STEPS) for i in range(self.STEPS + 1)
+        ]
 
     def _smile(self, x, y):
         """Distance to the smile's middle line: of the segments near the
@@ -752,10 +870,12 @@ def icon_png(size, samples=8):
                 total = [0.0, 0.0, 0.0, 0.0]
                 for j in range(samples):
                     for i in range(samples):
-                        c = drawing.colour((px + (i + 0.5) / samples) * unit, (py + (j + 0.5) / samples) * unit)
+                        c = drawing.colour(
+                            (px + (i + 0.5) / samples) * unit, (py + (j + 0.5) / samples) * unit
+                        )
                         for k in range(4):
                             total[k] += c[k] * (c[3] if k < 3 else 1.0)
-                total = [v / samples ** 2 for v in total]
+                total = [v / samples**2 for v in total]
                 a = total[3]
                 total = [v / a for v in total[:3]] + [a] if a > 0 else total
             r, g, b, a = total
@@ -772,23 +892,29 @@ SCALES = (1, 2, 3)
 
 
 def main():
+    parser = argparse.ArgumentParser(description="Draws the program's pictures and icons.")
+    parser.add_argument(
+        "--into",
+        default=os.path.join(HERE, os.pardir),
+        help="the folder to write assets/ and packaging/icons/ into (default: the repository)",
+    )
+    args = parser.parse_args()
     out = {}
     for scale in SCALES:
         suffix = "" if scale == 1 else f"@{scale}x"
-        out[f"girl{suffix}.png"] = png_rgb(draw_girl(scale))
-        out[f"thinking{suffix}.png"] = png_rgb(draw_thinking(scale))
-        out[f"beachball{suffix}.png"] = png_palette(draw_beachball(scale))
-        out[f"smiley{suffix}.png"] = png_palette(draw_smiley(scale))
+        out[f"assets/girl{suffix}.png"] = png_rgb(draw_girl(scale))
+        out[f"assets/thinking{suffix}.png"] = png_rgb(draw_thinking(scale))
+        out[f"assets/beachball{suffix}.png"] = png_palette(draw_beachball(scale))
+        out[f"assets/smiley{suffix}.png"] = png_palette(draw_smiley(scale))
         for name, draw in (("help", draw_help), ("close", draw_close)):
             glyph, kept = draw(scale)
-            out[f"{name}{suffix}.png"] = png_palette(glyph)
-            out[f"{name}-disabled{suffix}.png"] = png_palette(disabled(glyph, kept))
-    icons = os.path.join(HERE, os.pardir, "packaging", "icons")
-    out[os.path.join(icons, "scalable", APP_ID + ".svg")] = icon_svg()
+            out[f"assets/{name}{suffix}.png"] = png_palette(glyph)
+            out[f"assets/{name}-disabled{suffix}.png"] = png_palette(disabled(glyph, kept))
+    out[f"packaging/icons/scalable/{APP_ID}.svg"] = icon_svg()
     for size in ICON_SIZES:
-        out[os.path.join(icons, f"{size}x{size}", APP_ID + ".png")] = icon_png(size)
+        out[f"packaging/icons/{size}x{size}/{APP_ID}.png"] = icon_png(size)
     for name, data in out.items():
-        path = os.path.join(HERE, name)
+        path = os.path.join(args.into, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
             f.write(data)

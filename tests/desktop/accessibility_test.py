@@ -54,12 +54,14 @@ def end(proc):
 def end_pid(pid):
     """Ends a process that the accessibility bus started for this test; it
     is no child of ours, so it is gone once it is a zombie or reaped."""
+
     def gone():
         try:
             with open(f"/proc/{pid}/stat") as f:
                 return f.read().rsplit(")", 1)[1].split()[0] == "Z"
         except OSError:
             return True
+
     if gone():
         return
     os.kill(pid, signal.SIGTERM)
@@ -71,12 +73,24 @@ def end_pid(pid):
 
 def bus_call(address, name, path, interface, method, args, reply):
     connection = Gio.DBusConnection.new_for_address_sync(
-        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
-        None, None)
+        address,
+        Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+        | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+        None,
+        None,
+    )
     try:
-        return connection.call_sync(name, path, interface, method, args,
-                                    GLib.VariantType(reply) if reply else None,
-                                    Gio.DBusCallFlags.NONE, int(TIMEOUT * 1000), None)
+        return connection.call_sync(
+            name,
+            path,
+            interface,
+            method,
+            args,
+            GLib.VariantType(reply) if reply else None,
+            Gio.DBusCallFlags.NONE,
+            int(TIMEOUT * 1000),
+            None,
+        )
     finally:
         connection.close_sync(None)
 
@@ -106,8 +120,17 @@ class ReaderDesktop(Desktop):
     def start_buses(self):
         launcher = next((path for path in LAUNCHERS if os.access(path, os.X_OK)), None)
         if launcher is None:
-            raise DesktopError(f"no at-spi-bus-launcher at {' or '.join(LAUNCHERS)}: install at-spi2-core")
-        bus = self.spawn("session-bus", "dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1")
+            raise DesktopError(
+                f"no at-spi-bus-launcher at {' or '.join(LAUNCHERS)}: install at-spi2-core"
+            )
+        bus = self.spawn(
+            "session-bus",
+            "dbus-daemon",
+            "--session",
+            "--nofork",
+            "--nopidfile",
+            "--print-address=1",
+        )
         log = os.path.join(self.workdir, f"{self.name}.session-bus.log")
 
         def address():
@@ -116,25 +139,46 @@ class ReaderDesktop(Desktop):
             with open(log) as f:
                 line = f.readline()
             return line.strip() if line.endswith("\n") else None
+
         self.session_bus = wait_for(address, "the session bus's address")
 
         # The accessibility bus's socket goes in a folder of this test's own.
         self.runtime = tempfile.mkdtemp(prefix="addendi-a11y-")
-        self.spawn("a11y-launcher", launcher, "--launch-immediately", environment={"XDG_RUNTIME_DIR": self.runtime})
+        self.spawn(
+            "a11y-launcher",
+            launcher,
+            "--launch-immediately",
+            environment={"XDG_RUNTIME_DIR": self.runtime},
+        )
 
         def a11y_address():
             if self.procs["a11y-launcher"].poll() is not None:
                 raise DesktopError("at-spi-bus-launcher exited at start-up")
             try:
-                reply = bus_call(self.session_bus, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
-                                 "GetAddress", None, "(s)")
+                reply = bus_call(
+                    self.session_bus,
+                    "org.a11y.Bus",
+                    "/org/a11y/bus",
+                    "org.a11y.Bus",
+                    "GetAddress",
+                    None,
+                    "(s)",
+                )
             except GLib.Error:
                 return None
             return reply.unpack()[0]
+
         self.a11y_bus = wait_for(a11y_address, "the accessibility bus")
         # What a screen reader does when it starts.
-        bus_call(self.session_bus, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-                 GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))), None)
+        bus_call(
+            self.session_bus,
+            "org.a11y.Bus",
+            "/org/a11y/bus",
+            "org.freedesktop.DBus.Properties",
+            "Set",
+            GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
+            None,
+        )
 
     def registry_pid(self):
         """The id of the registry daemon that the accessibility bus started
@@ -142,8 +186,15 @@ class ReaderDesktop(Desktop):
         if not self.a11y_bus:
             return None
         try:
-            reply = bus_call(self.a11y_bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                             "GetConnectionUnixProcessID", GLib.Variant("(s)", ("org.a11y.atspi.Registry",)), "(u)")
+            reply = bus_call(
+                self.a11y_bus,
+                "org.freedesktop.DBus",
+                "/org/freedesktop/DBus",
+                "org.freedesktop.DBus",
+                "GetConnectionUnixProcessID",
+                GLib.Variant("(s)", ("org.a11y.atspi.Registry",)),
+                "(u)",
+            )
         except GLib.Error:
             return None
         return reply.unpack()[0]
@@ -176,6 +227,7 @@ def connect(a11y_bus):
     warnings.filterwarnings("ignore", category=DeprecationWarning)
     warnings.filterwarnings("ignore", category=ImportWarning)
     import pyatspi
+
     atspi = pyatspi
 
 
@@ -192,7 +244,11 @@ def states(node):
 
 def children(node):
     # A child that went away while it was asked for comes back as None.
-    return [child for child in (node.getChildAtIndex(i) for i in range(node.childCount)) if child is not None]
+    return [
+        child
+        for child in (node.getChildAtIndex(i) for i in range(node.childCount))
+        if child is not None
+    ]
 
 
 def meets(node):
@@ -212,11 +268,13 @@ def meets(node):
 def polled(condition):
     """`condition` for wait_for: an object that goes away while it is read
     (a box that closes) means not yet."""
+
     def attempt():
         try:
             return condition()
         except GLib.Error:
             return None
+
     return attempt
 
 
@@ -225,7 +283,6 @@ def entry(node):
 
 
 class ReaderTest(unittest.TestCase):
-
     def setUp(self):
         name = self.id().rsplit(".", 1)[-1]
         self.desktop = ReaderDesktop(PROGRAM, os.getcwd(), name)
@@ -234,8 +291,14 @@ class ReaderTest(unittest.TestCase):
         self.main_window = self.desktop.wait_window(MAIN)
         connect(self.desktop.a11y_bus)
         self.events = []
-        listener = lambda event: self.events.append((event.type, event.source, event.any_data))  # noqa: E731
-        for kind in ("object:property-change:accessible-name", "object:property-change:accessible-description"):
+
+        def listener(event):
+            self.events.append((event.type, event.source, event.any_data))
+
+        for kind in (
+            "object:property-change:accessible-name",
+            "object:property-change:accessible-description",
+        ):
             atspi.Registry.registerEventListener(listener, kind)
         self.app = wait_for(polled(self.application), "the program on the accessibility bus")
         self.main = self.wait_frame(MAIN)
@@ -257,6 +320,7 @@ class ReaderTest(unittest.TestCase):
         def found():
             named = [w for w in self.frames() if w.name == name and w.getRoleName() == role]
             return named[0] if named else None
+
         return wait_for(polled(found), f"a {role} named {name!r}")
 
     def control(self, window, role, name):
@@ -266,6 +330,7 @@ class ReaderTest(unittest.TestCase):
 
     def focused(self):
         """The control that has the keyboard focus, in the active window."""
+
         def walk(node):
             for child in children(node):
                 if "focused" in states(child):
@@ -274,6 +339,7 @@ class ReaderTest(unittest.TestCase):
                 if deeper:
                     return deeper
             return None
+
         for window in self.frames():
             if "active" in states(window):
                 return walk(window)
@@ -283,6 +349,7 @@ class ReaderTest(unittest.TestCase):
         def landed():
             node = self.focused()
             return node if node is not None and entry(node)[:2] == (role, name) else None
+
         try:
             return wait_for(polled(landed), f"the focus on the {role} {name!r}")
         except DesktopError as failure:
@@ -309,7 +376,10 @@ class ReaderTest(unittest.TestCase):
         from the button that takes the focus."""
         self.assertEqual(entry(self.main)[:2], ("frame", MAIN))
         target = "0"
-        for sign, first, second in (("+", "primo addendo", "secondo addendo"), ("-", "minuendo", "sottraendo")):
+        for sign, first, second in (
+            ("+", "primo addendo", "secondo addendo"),
+            ("-", "minuendo", "sottraendo"),
+        ):
             with self.subTest(sign=sign):
                 pump()
                 self.events.clear()
@@ -324,16 +394,22 @@ class ReaderTest(unittest.TestCase):
                 self.assertEqual(box.description, task)
                 self.assertEqual(self.control(self.main, "text", second).description, task)
                 if target != before:
+
                     def heard():
                         pump()
-                        return any(kind.endswith("accessible-name") and source.description == "risultato"
-                                   for kind, source, _ in self.events)
+                        return any(
+                            kind.endswith("accessible-name") and source.description == "risultato"
+                            for kind, source, _ in self.events
+                        )
+
                     wait_for(polled(heard), "the change of the target's name raised")
 
         # A subtraction to play: a wrong pair, then a right one typed over it.
         target = int(target)
-        verdicts = (((target + 2, 1), "ATTENZIONE", "non è corretto!", "RIPROVA"),
-                    ((target + 3, 3), "ESATTO", "è il risultato giusto !", "ESCI"))
+        verdicts = (
+            ((target + 2, 1), "ATTENZIONE", "non è corretto!", "RIPROVA"),
+            ((target + 3, 3), "ESATTO", "è il risultato giusto !", "ESCI"),
+        )
         for (a, b), word, sentence, button in verdicts:
             self.main_window.wait_focus()
             self.desktop.type(str(a))
@@ -345,7 +421,10 @@ class ReaderTest(unittest.TestCase):
             heard = self.wait_focus("push button", button)
             self.assertEqual(heard.description, f"{word}: {a} e {b}, {sentence}")
             self.press(heard)
-            wait_for(polled(lambda: RESULT not in [w.name for w in self.frames()]), "the result window hidden")
+            wait_for(
+                polled(lambda: RESULT not in [w.name for w in self.frames()]),
+                "the result window hidden",
+            )
             if word == "ATTENZIONE":
                 # Back in the second box; back again, past "A proposito", to
                 # the first, which comes selected.
@@ -359,8 +438,12 @@ class ReaderTest(unittest.TestCase):
         nodes = meets(window)
         for node in nodes:
             if node.getRoleName() == "image":
-                self.assertNotIn("focusable", states(node), f"the picture {node.name!r} takes the focus")
-            self.assertTrue(node.name.strip(), f"a {node.getRoleName()} without a name in {window.name!r}")
+                self.assertNotIn(
+                    "focusable", states(node), f"the picture {node.name!r} takes the focus"
+                )
+            self.assertTrue(
+                node.name.strip(), f"a {node.getRoleName()} without a name in {window.name!r}"
+            )
         rows = [entry(window)] + [entry(node) for node in nodes]
         self.table.append(rows)
         return rows
@@ -370,35 +453,63 @@ class ReaderTest(unittest.TestCase):
         reading order, named in Italian; printed as a table."""
         self.table = []
         rows = self.read(self.main)
-        self.assertEqual([r[:2] for r in rows[1:4]],
-                         [("label", "Scegli il segno"), ("image", "una bambina con il vestito rosa"),
-                          ("panel", "segno più")])
+        self.assertEqual(
+            [r[:2] for r in rows[1:4]],
+            [
+                ("label", "Scegli il segno"),
+                ("image", "una bambina con il vestito rosa"),
+                ("panel", "segno più"),
+            ],
+        )
 
         self.press(self.control(self.main, "push button", "+"))
         self.wait_focus("text", "primo addendo")
         rows = self.read(self.main)
         target = next(name for _, name, description in rows if description == "risultato")
-        self.assertEqual([r[:2] for r in rows], [
-            ("frame", MAIN),
-            ("label", "Scegli il segno"), ("push button", "A proposito"),
-            ("image", "una bambina con il vestito rosa"),
-            ("panel", "segno più"), ("push button", "+"), ("label", "Addizione"),
-            ("panel", "segno meno"), ("push button", "-"), ("label", "Sottrazione"),
-            ("label", "quali sono gli addendi?"),
-            ("image", "un bambino che pensa con la matita sulle labbra"),
-            ("text", "primo addendo"), ("label", "+"), ("text", "secondo addendo"), ("label", "="),
-            ("label", target), ("push button", "VAI"),
-            ("push button", "Cancella"), ("push button", "ESCI")])
+        self.assertEqual(
+            [r[:2] for r in rows],
+            [
+                ("frame", MAIN),
+                ("label", "Scegli il segno"),
+                ("push button", "A proposito"),
+                ("image", "una bambina con il vestito rosa"),
+                ("panel", "segno più"),
+                ("push button", "+"),
+                ("label", "Addizione"),
+                ("panel", "segno meno"),
+                ("push button", "-"),
+                ("label", "Sottrazione"),
+                ("label", "quali sono gli addendi?"),
+                ("image", "un bambino che pensa con la matita sulle labbra"),
+                ("text", "primo addendo"),
+                ("label", "+"),
+                ("text", "secondo addendo"),
+                ("label", "="),
+                ("label", target),
+                ("push button", "VAI"),
+                ("push button", "Cancella"),
+                ("push button", "ESCI"),
+            ],
+        )
 
         before = self.desktop.windows()
         self.press(self.control(self.main, "push button", "A proposito"))
         about = self.wait_frame(ABOUT)
-        self.assertEqual(self.desktop.wait_new_window(before, "the about window").caption().strip(), "",
-                         "the about window's title bar is not blank")
+        self.assertEqual(
+            self.desktop.wait_new_window(before, "the about window").caption().strip(),
+            "",
+            "the about window's title bar is not blank",
+        )
         self.wait_focus("text", "presentazione")
-        self.assertEqual([r[:2] for r in self.read(about)], [
-            ("frame", ABOUT), ("image", "una bambina con il vestito rosa"), ("text", "presentazione"),
-            ("push button", "Chiudi")])
+        self.assertEqual(
+            [r[:2] for r in self.read(about)],
+            [
+                ("frame", ABOUT),
+                ("image", "una bambina con il vestito rosa"),
+                ("text", "presentazione"),
+                ("push button", "Chiudi"),
+            ],
+        )
         self.press(self.control(about, "push button", "Chiudi"))
         self.wait_focus("text", "primo addendo")
 
@@ -406,7 +517,9 @@ class ReaderTest(unittest.TestCase):
         self.press(self.control(self.main, "push button", "VAI"))
         box = self.wait_frame("Addendi", role="dialog")
         rows = self.read(box)
-        self.assertEqual(rows[0][2].replace("\u2068", "").replace("\u2069", ""), " ?  non è un numero!")
+        self.assertEqual(
+            rows[0][2].replace("\u2068", "").replace("\u2069", ""), " ?  non è un numero!"
+        )
         self.assertEqual(rows[-1][:2], ("push button", "OK"))
         self.wait_focus("push button", "OK")
         self.press(self.control(box, "push button", "OK"))
@@ -419,7 +532,10 @@ class ReaderTest(unittest.TestCase):
         self.press(self.control(self.main, "push button", "VAI"))
         box = self.wait_frame("Addendi", role="dialog")
         rows = self.read(box)
-        self.assertEqual(rows[0][2].replace("\u2068", "").replace("\u2069", ""), "'?' is not a valid integer value.")
+        self.assertEqual(
+            rows[0][2].replace("\u2068", "").replace("\u2069", ""),
+            "'?' is not a valid integer value.",
+        )
         self.assertEqual(rows[-1][:2], ("push button", "OK"))
         self.press(self.control(box, "push button", "OK"))
         self.wait_focus("text", "secondo addendo")
@@ -434,14 +550,27 @@ class ReaderTest(unittest.TestCase):
         self.press(self.control(self.main, "push button", "VAI"))
         result = self.wait_frame(RESULT)
         self.wait_focus("push button", "ESCI")
-        self.assertEqual([r[:2] for r in self.read(result)], [
-            ("frame", RESULT), ("label", "ESATTO"), ("label", target), ("label", "e"), ("label", "0"),
-            ("label", "è il risultato giusto !"), ("push button", "ESCI")])
+        self.assertEqual(
+            [r[:2] for r in self.read(result)],
+            [
+                ("frame", RESULT),
+                ("label", "ESATTO"),
+                ("label", target),
+                ("label", "e"),
+                ("label", "0"),
+                ("label", "è il risultato giusto !"),
+                ("push button", "ESCI"),
+            ],
+        )
 
         print("\n| window | role | name | description |\n| --- | --- | --- | --- |")
         for rows in self.table:
             for role, name, description in rows:
-                print(f"| {rows[0][1]} | {role} | {name} | {description} |".replace("\u2068", "").replace("\u2069", ""))
+                print(
+                    f"| {rows[0][1]} | {role} | {name} | {description} |".replace(
+                        "\u2068", ""
+                    ).replace("\u2069", "")
+                )
 
 
 def main():

@@ -7,6 +7,7 @@ run side by side with each other and with other suites on the same machine.
 """
 
 import functools
+import json
 import os
 import random
 import re
@@ -38,8 +39,10 @@ def run_tests(arguments):
     """Runs unittest's main with `arguments`. Ended from outside, the tests
     still end what they started: an interrupt is the one exception
     unittest lets through at once."""
+
     def interrupt(*_):
         raise KeyboardInterrupt("terminated")
+
     signal.signal(signal.SIGTERM, interrupt)
     try:
         unittest.main(module="__main__", argv=[sys.argv[0]] + arguments, verbosity=2)
@@ -62,11 +65,54 @@ def wait_for(condition, what, timeout=TIMEOUT):
 @functools.lru_cache(maxsize=None)
 def font_file(pattern):
     """The file fontconfig picks for `pattern`: the one Qt draws with."""
-    return subprocess.run(["fc-match", "-f", "%{file}", pattern], capture_output=True, text=True,
-                          check=True, timeout=TIMEOUT).stdout
+    return subprocess.run(
+        ["fc-match", "-f", "%{file}", pattern],
+        capture_output=True,
+        text=True,
+        check=True,
+        timeout=TIMEOUT,
+    ).stdout
+
+
+# -- the layout ------------------------------------------------------------
+
+LAYOUT_VARIABLE = "ADDENDI_LAYOUT"
+
+
+@functools.lru_cache(maxsize=None)
+def layout():
+    """Where the program's windows lay out their controls, as the build
+    wrote it from the forms themselves (layout_json.cpp): each form by name
+    with its "bounds" and its "controls" by name, each with its "bounds"
+    and whether it is "visible" when the form is first shown."""
+    path = os.environ.get(LAYOUT_VARIABLE)
+    if not path:
+        raise DesktopError(
+            f"{LAYOUT_VARIABLE} is not set: it names the layout.json that the build "
+            f"writes into its tests/desktop folder"
+        )
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def laid_out(form, control=None):
+    """The place (left, top, width, height) the layout gives the form, on
+    the screen with its frame, or its control, in its client area."""
+    forms = layout()
+    if form not in forms:
+        raise DesktopError(f"the layout has no form {form}: it has {sorted(forms)}")
+    if control is None:
+        return tuple(forms[form]["bounds"])
+    controls = forms[form]["controls"]
+    if control not in controls:
+        raise DesktopError(
+            f"the layout has no control {control} in {form}: it has {sorted(controls)}"
+        )
+    return tuple(controls[control]["bounds"])
 
 
 # -- screenshots -------------------------------------------------------------
+
 
 class Image:
     """An RGB screenshot, read from binary PPM."""
@@ -75,13 +121,13 @@ class Image:
         fields = []
         pos = 0
         while len(fields) < 4:
-            while ppm[pos:pos + 1].isspace():
+            while ppm[pos : pos + 1].isspace():
                 pos += 1
-            if ppm[pos:pos + 1] == b"#":
+            if ppm[pos : pos + 1] == b"#":
                 pos = ppm.index(b"\n", pos)
                 continue
             end = pos
-            while not ppm[end:end + 1].isspace():
+            while not ppm[end : end + 1].isspace():
                 end += 1
             fields.append(ppm[pos:end])
             pos = end
@@ -90,17 +136,19 @@ class Image:
         self.ppm = ppm
         self.width = int(fields[1])
         self.height = int(fields[2])
-        self.data = memoryview(ppm)[pos + 1:]
+        self.data = memoryview(ppm)[pos + 1 :]
 
     def pixel(self, x, y):
         if not (0 <= x < self.width and 0 <= y < self.height):
             raise DesktopError(f"pixel {x},{y} is off the screen")
         i = (y * self.width + x) * 3
-        return tuple(self.data[i:i + 3])
+        return tuple(self.data[i : i + 3])
 
     def pixels(self, rect):
         left, top, width, height = rect
-        return [self.pixel(x, y) for y in range(top, top + height) for x in range(left, left + width)]
+        return [
+            self.pixel(x, y) for y in range(top, top + height) for x in range(left, left + width)
+        ]
 
     def share(self, rect, colour):
         """The share of the rectangle's pixels that have exactly `colour`."""
@@ -119,11 +167,19 @@ class Image:
         differs from `other`, or None."""
         a, b = self.data, other.data
         row = self.width * 3
-        rows = [y for y in range(self.height) if a[y * row:(y + 1) * row] != b[y * row:(y + 1) * row]]
+        rows = [
+            y
+            for y in range(self.height)
+            if a[y * row : (y + 1) * row] != b[y * row : (y + 1) * row]
+        ]
         if not rows:
             return None
-        xs = [x for y in rows for x in range(self.width)
-              if a[y * row + 3 * x:y * row + 3 * x + 3] != b[y * row + 3 * x:y * row + 3 * x + 3]]
+        xs = [
+            x
+            for y in rows
+            for x in range(self.width)
+            if a[y * row + 3 * x : y * row + 3 * x + 3] != b[y * row + 3 * x : y * row + 3 * x + 3]
+        ]
         return min(xs), rows[0], max(xs) - min(xs) + 1, rows[-1] - rows[0] + 1
 
 
@@ -134,6 +190,7 @@ def inside(inner, outer):
 
 
 # -- windows -----------------------------------------------------------------
+
 
 class Window:
     def __init__(self, desktop, wid):
@@ -176,13 +233,15 @@ class Window:
         left, right, top, bottom = map(int, m.groups())
         framed = (x - left, y - top, w + left + right, h + top + bottom)
         if framed != parent:
-            raise DesktopError(f"{self}: the frame extents give {framed}, the parent window is {parent}")
+            raise DesktopError(
+                f"{self}: the frame extents give {framed}, the parent window is {parent}"
+            )
         return framed
 
     def property(self, name):
         """A text property, as xprop prints it, or None when unset."""
         out = self.desktop.run("xprop", "-id", str(self.id), name, check=False)
-        m = re.match(rf'^{name}\([A-Z0-9_]+\) = (.*)$', out.strip(), re.S)
+        m = re.match(rf"^{name}\([A-Z0-9_]+\) = (.*)$", out.strip(), re.S)
         return m.group(1) if m else None
 
     def caption(self):
@@ -225,6 +284,7 @@ class Window:
 
 # -- the desktop ----------------------------------------------------------------
 
+
 class Desktop:
     def __init__(self, program, workdir, name, screen=(1024, 768), environment=None):
         self.program = program
@@ -248,8 +308,10 @@ class Desktop:
     def run(self, *args, check=True):
         done = subprocess.run(args, env=self.env(), capture_output=True, timeout=TIMEOUT)
         if check and done.returncode != 0:
-            raise DesktopError(f"{' '.join(args)} failed ({done.returncode}): "
-                               f"{done.stderr.decode(errors='replace').strip()}")
+            raise DesktopError(
+                f"{' '.join(args)} failed ({done.returncode}): "
+                f"{done.stderr.decode(errors='replace').strip()}"
+            )
         return done.stdout.decode(errors="replace")
 
     def xdotool(self, *args):
@@ -267,8 +329,9 @@ class Desktop:
         with open(os.path.join(self.workdir, f"{self.name}.{key}.log"), "wb") as log:
             # In the test's process group: should the test itself be killed
             # (a timeout of ctest), the group goes with it.
-            self.procs[key] = subprocess.Popen(args, env=env, stdout=log, stderr=subprocess.STDOUT,
-                                               stdin=subprocess.DEVNULL)
+            self.procs[key] = subprocess.Popen(
+                args, env=env, stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL
+            )
         return self.procs[key]
 
     def start(self):
@@ -287,14 +350,25 @@ class Desktop:
             if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(lock):
                 continue
             self.display = n
-            server = self.spawn("xvfb", "Xvfb", f":{n}", "-screen", "0",
-                                f"{self.screen[0]}x{self.screen[1]}x24", "-noreset",
-                                "-nolisten", "tcp")
+            server = self.spawn(
+                "xvfb",
+                "Xvfb",
+                f":{n}",
+                "-screen",
+                "0",
+                f"{self.screen[0]}x{self.screen[1]}x24",
+                "-noreset",
+                "-nolisten",
+                "tcp",
+            )
             # A server that lost the race for the number exits; the lock
             # names the one that won, so a neighbour's server is never taken
             # for this one.
-            wait_for(lambda: server.poll() is not None or (self.server_answers() and self.lock_owner(lock)),
-                     f"Xvfb on :{n}")
+            wait_for(
+                lambda: server.poll() is not None
+                or (self.server_answers() and self.lock_owner(lock)),
+                f"Xvfb on :{n}",
+            )
             if server.poll() is None and self.lock_owner(lock) == server.pid:
                 return
             if server.poll() is None:
@@ -312,8 +386,12 @@ class Desktop:
             return None
 
     def server_answers(self):
-        return subprocess.run(["xdpyinfo", "-display", f":{self.display}"], capture_output=True,
-                              timeout=TIMEOUT).returncode == 0
+        return (
+            subprocess.run(
+                ["xdpyinfo", "-display", f":{self.display}"], capture_output=True, timeout=TIMEOUT
+            ).returncode
+            == 0
+        )
 
     def wm_running(self):
         if self.procs["openbox"].poll() is not None:
@@ -353,8 +431,17 @@ class Desktop:
     def windows(self):
         """The program's top-level windows that are on screen."""
         self.check_running()
-        out = self.run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.app.pid),
-                       "--name", "", check=False)
+        out = self.run(
+            "xdotool",
+            "search",
+            "--all",
+            "--onlyvisible",
+            "--pid",
+            str(self.app.pid),
+            "--name",
+            "",
+            check=False,
+        )
         return [Window(self, int(line)) for line in out.split()]
 
     def stacking(self):
@@ -362,13 +449,17 @@ class Desktop:
         manager stacks them."""
         out = self.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING")
         ours = set(w.id for w in self.windows())
-        return [Window(self, int(i, 16)) for i in re.findall(r"0x[0-9a-f]+", out) if int(i, 16) in ours]
+        return [
+            Window(self, int(i, 16)) for i in re.findall(r"0x[0-9a-f]+", out) if int(i, 16) in ours
+        ]
 
     def captioned(self, caption):
         return [w for w in self.windows() if w.caption() == caption]
 
     def wait_window(self, caption, timeout=TIMEOUT):
-        found = wait_for(lambda: self.captioned(caption), f"a window captioned {caption!r}", timeout)
+        found = wait_for(
+            lambda: self.captioned(caption), f"a window captioned {caption!r}", timeout
+        )
         if len(found) != 1:
             raise DesktopError(f"{len(found)} windows captioned {caption!r}")
         return found[0]
@@ -386,17 +477,23 @@ class Desktop:
     # -- screen ------------------------------------------------------------
 
     def shot(self, label):
-        ppm = subprocess.run(["import", "-display", f":{self.display}", "-window", "root", "-depth", "8", "ppm:-"],
-                             capture_output=True, timeout=TIMEOUT, check=True).stdout
+        ppm = subprocess.run(
+            ["import", "-display", f":{self.display}", "-window", "root", "-depth", "8", "ppm:-"],
+            capture_output=True,
+            timeout=TIMEOUT,
+            check=True,
+        ).stdout
         image = Image(ppm)
         self.shots.append((label, image))
         return image
 
     def wait_shot(self, condition, what, timeout=TIMEOUT):
         """Takes screenshots until `condition(image)` holds; returns that image."""
+
         def attempt():
             image = self.shot(what)
             return image if condition(image) else None
+
         return wait_for(attempt, what, timeout)
 
     def save_shots(self):
@@ -423,6 +520,7 @@ class Desktop:
 # the paper's colour to the ink's), which absorbs the renderers' different
 # antialiasing.
 
+
 class Mask:
     """Ink pixels cropped to the ink, so two masks compare without knowing
     where either text starts. Each row is an int with bit x set where
@@ -436,7 +534,7 @@ class Mask:
             return
         xs = [x for r in rows for x, v in enumerate(r) if v]
         left, right = min(xs), max(xs)
-        for r in rows[ys[0]:ys[-1] + 1]:
+        for r in rows[ys[0] : ys[-1] + 1]:
             self.rows.append(sum(1 << (x - left) for x in range(left, right + 1) if r[x]))
         self.width = right - left + 1
         self.height = len(self.rows)
@@ -526,10 +624,14 @@ class Mask:
                 x += 1
             if columns[start] and x - start > widest:
                 keep[start:x] = [True] * (x - start)
-        return Mask([[1 if keep[x] and r >> x & 1 else 0 for x in range(self.width)] for r in self.rows])
+        return Mask(
+            [[1 if keep[x] and r >> x & 1 else 0 for x in range(self.width)] for r in self.rows]
+        )
 
     def __str__(self):
-        return "\n".join("".join("#" if r >> x & 1 else "." for x in range(self.width)) for r in self.rows)
+        return "\n".join(
+            "".join("#" if r >> x & 1 else "." for x in range(self.width)) for r in self.rows
+        )
 
 
 def is_ink(pixel, ink, paper, others=()):
@@ -546,8 +648,15 @@ def is_ink(pixel, ink, paper, others=()):
 
 def mask_of(image, rect, ink, paper, others=()):
     left, top, width, height = rect
-    return Mask([[1 if is_ink(image.pixel(x, y), ink, paper, others) else 0 for x in range(left, left + width)]
-                 for y in range(top, top + height)])
+    return Mask(
+        [
+            [
+                1 if is_ink(image.pixel(x, y), ink, paper, others) else 0
+                for x in range(left, left + width)
+            ]
+            for y in range(top, top + height)
+        ]
+    )
 
 
 def render_masks(texts, font, pixels):
@@ -559,18 +668,36 @@ def render_masks(texts, font, pixels):
 def _render_masks(texts, font, pixels):
     cell_w = int(pixels * 0.8 * max(len(t) for t in texts)) + 2 * pixels
     cell_h = 2 * pixels
-    args = ["convert", "-size", f"{cell_w}x{cell_h * len(texts)}", "xc:white", "-font", font,
-            "-density", "72", "-pointsize", str(pixels), "-fill", "black"]
+    args = [
+        "convert",
+        "-size",
+        f"{cell_w}x{cell_h * len(texts)}",
+        "xc:white",
+        "-font",
+        font,
+        "-density",
+        "72",
+        "-pointsize",
+        str(pixels),
+        "-fill",
+        "black",
+    ]
     for i, text in enumerate(texts):
         # -annotate expands '%' escapes.
-        args += ["-annotate", f"+{pixels // 2}+{i * cell_h + pixels * 3 // 2}", text.replace("%", "%%")]
+        args += [
+            "-annotate",
+            f"+{pixels // 2}+{i * cell_h + pixels * 3 // 2}",
+            text.replace("%", "%%"),
+        ]
     args += ["-colorspace", "gray", "-depth", "8", "pgm:-"]
     pgm = subprocess.run(args, capture_output=True, check=True, timeout=TIMEOUT).stdout
     start = len(pgm) - cell_w * cell_h * len(texts)
     # Black on white: half way is grey 128, as in is_ink.
-    rows = [[1 if b < 128 else 0 for b in pgm[start + y * cell_w:start + (y + 1) * cell_w]]
-            for y in range(cell_h * len(texts))]
-    return [Mask(rows[i * cell_h:(i + 1) * cell_h]) for i in range(len(texts))]
+    rows = [
+        [1 if b < 128 else 0 for b in pgm[start + y * cell_w : start + (y + 1) * cell_w]]
+        for y in range(cell_h * len(texts))
+    ]
+    return [Mask(rows[i * cell_h : (i + 1) * cell_h]) for i in range(len(texts))]
 
 
 def rank(seen, candidates, font, pixels, line=False):
@@ -580,7 +707,10 @@ def rank(seen, candidates, font, pixels, line=False):
     are placed one by one (see Mask.line_distance)."""
     ranked = []
     for text, mask in zip(candidates, render_masks(candidates, font, pixels)):
-        if abs(mask.width - seen.width) > max(4, mask.width // 25) or abs(mask.height - seen.height) > 3:
+        if (
+            abs(mask.width - seen.width) > max(4, mask.width // 25)
+            or abs(mask.height - seen.height) > 3
+        ):
             ranked.append((1.0, text))
         elif line:
             ranked.append((seen.line_distance(mask), text))

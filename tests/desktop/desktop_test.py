@@ -3,7 +3,11 @@
 """The program on a desktop of its own, used as a child would: with the
 mouse and the keyboard, and checked by what comes on screen.
 
-    python3 desktop_test.py --program PATH [unittest arguments]
+    ADDENDI_LAYOUT=BUILD/tests/desktop/layout.json \
+        python3 desktop_test.py --program PATH [unittest arguments]
+
+The layout, where the build wrote the windows' rectangles, is how the
+tests find each control on screen.
 """
 
 import argparse
@@ -15,8 +19,20 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from desktop import (TIMEOUT, Desktop, DesktopError, font_file, inside, is_ink, mask_of, rank,  # noqa: E402
-                     render_masks, run_tests, wait_for)
+from desktop import (  # noqa: E402
+    TIMEOUT,
+    Desktop,
+    DesktopError,
+    font_file,
+    inside,
+    is_ink,
+    laid_out,
+    mask_of,
+    rank,
+    render_masks,
+    run_tests,
+    wait_for,
+)
 
 PROGRAM = None
 
@@ -30,35 +46,36 @@ LIME = (0, 255, 0)
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 
-# Places are (left, top, width, height); of windows on the screen with
-# their frame, of controls in their window's client area.
+# Places are (left, top, width, height) as the program lays them out; of
+# windows on the screen with their frame, of controls in their window's
+# client area.
 MAIN = "Addendi-Minuendo-Sottraendo"
-MAIN_FRAME = (196, 151, 544, 375)
-PLUS = (192, 48, 33, 25)
-MINUS = (280, 48, 33, 25)
-FIRST = (88, 224, 49, 45)
-SECOND = (192, 224, 49, 45)
-SIGN = (144, 224, 103, 37)
-TARGET = (304, 224, 20, 37)
-VAI = (472, 200, 57, 49)
-CANCELLA = (472, 264, 57, 25)
-ESCI = (472, 304, 57, 25)
-ABOUT_BUTTON = (424, 8, 105, 33)
+MAIN_FRAME = laid_out("Formesercizio")
+PLUS = laid_out("Formesercizio", "SpeedButton1")
+MINUS = laid_out("Formesercizio", "SpeedButton2")
+FIRST = laid_out("Formesercizio", "Edit2")
+SECOND = laid_out("Formesercizio", "Edit1")
+SIGN = laid_out("Formesercizio", "Label7")
+TARGET = laid_out("Formesercizio", "Label8")
+VAI = laid_out("Formesercizio", "SpeedButton7")
+CANCELLA = laid_out("Formesercizio", "Button2")
+ESCI = laid_out("Formesercizio", "Button1")
+ABOUT_BUTTON = laid_out("Formesercizio", "Btn1")
 
 RESULT = "Risultato"
-RESULT_FRAME = (270, 189, 392, 303)
-VERDICT = (48, 32, 194, 56)
-LEFT_NUMBER = (40, 112, 204, 75)
-RIGHT_NUMBER = (144, 112, 204, 75)
-SENTENCE = (48, 184, 185, 24)
-RESULT_BUTTON = (256, 216, 75, 25)
+RESULT_FRAME = laid_out("Formrisultato")
+VERDICT = laid_out("Formrisultato", "Label1")
+LEFT_NUMBER = laid_out("Formrisultato", "Label5")
+RIGHT_NUMBER = laid_out("Formrisultato", "Label2")
+SENTENCE = laid_out("Formrisultato", "Label3")
+RESULT_BUTTON = laid_out("Formrisultato", "Button1")
 
 BOX = "Addendi"
 SCREEN = (0, 0, 1024, 768)
-ABOUT_FRAME = (192, 183, 356, 196)
-GIRL = (24, 16, 105, 105)
-MEMO = (120, 16, 185, 65)
-CHIUDI = (232, 128, 75, 25)
+ABOUT_FRAME = laid_out("Formabout")
+GIRL = laid_out("Formabout", "Image1")
+MEMO = laid_out("Formabout", "Memo1")
+CHIUDI = laid_out("Formabout", "BitBtn1")
 
 # What Qt draws for the program's "Arial" and "MS Sans Serif".
 SANS_BOLD = "Liberation Sans:bold"
@@ -93,6 +110,7 @@ def settled_frame(window, expected, timeout=2.0):
     def settled():
         seen.append(window.frame())
         return near(seen[-1], expected)
+
     try:
         wait_for(settled, f"{window} framed at {expected}", timeout)
     except DesktopError:
@@ -108,7 +126,11 @@ class DesktopTest(unittest.TestCase):
         failed = len(result.failures) + len(result.errors)
         super().run(result)
         desktop = getattr(self, "desktop", None)
-        if desktop is not None and len(result.failures) + len(result.errors) > failed and desktop.shots:
+        if (
+            desktop is not None
+            and len(result.failures) + len(result.errors) > failed
+            and desktop.shots
+        ):
             paths = desktop.save_shots()
             print(f"\nscreenshots of {self.id()}:", *paths, sep="\n  ", file=sys.stderr)
         return result
@@ -120,15 +142,21 @@ class DesktopTest(unittest.TestCase):
     def setUp(self):
         name = self.id().rsplit(".", 1)[-1]
         screen, self.scale = self.SCREENS.get(name, ((1024, 768), 1))
-        self.desktop = Desktop(PROGRAM, os.getcwd(), name, screen,
-                               {"QT_SCALE_FACTOR": str(self.scale)} if self.scale != 1 else None)
+        self.desktop = Desktop(
+            PROGRAM,
+            os.getcwd(),
+            name,
+            screen,
+            {"QT_SCALE_FACTOR": str(self.scale)} if self.scale != 1 else None,
+        )
         self.addCleanup(self.desktop.stop)
         self.desktop.start()
         # A loaded machine, running many desktops at once, may take a while.
         self.main = self.desktop.wait_window(MAIN, timeout=3 * TIMEOUT)
         # Drawn, not only mapped: clicks before the first paint can be lost.
-        self.desktop.wait_shot(lambda image: image.pixel(*self.main.at(4, 4)) == YELLOW,
-                               "the exercise window drawn")
+        self.desktop.wait_shot(
+            lambda image: image.pixel(*self.main.at(4, 4)) == YELLOW, "the exercise window drawn"
+        )
 
     # -- steps shared by the scenarios --------------------------------------
 
@@ -142,8 +170,9 @@ class DesktopTest(unittest.TestCase):
         self.main.click_centre(sign)
         # The first box's "?" comes selected, and the selection covers
         # nearly half of the box.
-        image = self.desktop.wait_shot(lambda im: self.navy_share(im, FIRST) > 0.4,
-                                       "the operand boxes after choosing a sign")
+        image = self.desktop.wait_shot(
+            lambda im: self.navy_share(im, FIRST) > 0.4, "the operand boxes after choosing a sign"
+        )
         self.main.wait_focus()
         return image
 
@@ -171,7 +200,9 @@ class DesktopTest(unittest.TestCase):
 
     def read_box(self, image, box):
         # The caret blinks in the box with the focus: it is left out.
-        return self.read_number(image, self.main, grow(box, -2), YELLOW, NAVY, ms_sans_serif(32), thin=True)
+        return self.read_number(
+            image, self.main, grow(box, -2), YELLOW, NAVY, ms_sans_serif(32), thin=True
+        )
 
     def enter(self, first, second):
         """Types the operands, starting with the focus in the first box
@@ -183,12 +214,15 @@ class DesktopTest(unittest.TestCase):
 
     def wait_boxes(self, first, second):
         """Waits until the boxes show `first` and `second` (or any text, for None)."""
+
         def shown(image):
             try:
-                return ((first is None or self.read_box(image, FIRST) == first)
-                        and (second is None or self.read_box(image, SECOND) == second))
+                return (first is None or self.read_box(image, FIRST) == first) and (
+                    second is None or self.read_box(image, SECOND) == second
+                )
             except DesktopError:
                 return False
+
         return self.desktop.wait_shot(shown, f"the boxes showing {first} and {second}")
 
     def press_vai(self):
@@ -196,7 +230,9 @@ class DesktopTest(unittest.TestCase):
 
     def result_window(self):
         result = self.desktop.wait_window(RESULT)
-        self.desktop.wait_shot(lambda im: im.pixel(*result.at(4, 4)) == AQUA, "the result window drawn")
+        self.desktop.wait_shot(
+            lambda im: im.pixel(*result.at(4, 4)) == AQUA, "the result window drawn"
+        )
         return result
 
     def verdict(self, image, result):
@@ -208,20 +244,42 @@ class DesktopTest(unittest.TestCase):
         # Starts below the second number, which has the same purple.
         area = (SENTENCE[0] - 4, SENTENCE[1] - 5, 300, SENTENCE[3] + 8)
         seen = mask_of(image, result.rect(area), PURPLE, AQUA)
-        sentence = rank(seen, ["è il risultato giusto !", "non è corretto!"], font_file(SANS_BOLD), 21, line=True)
+        sentence = rank(
+            seen,
+            ["è il risultato giusto !", "non è corretto!"],
+            font_file(SANS_BOLD),
+            21,
+            line=True,
+        )
         self.assertLess(sentence[0][0], 0.15, f"the sentence is neither one: {sentence}")
         button = result.rect(grow(RESULT_BUTTON, -3))
         seen = mask_of(image, button, BLACK, image.pixel(button[0] + 2, button[1] + button[3] // 2))
-        caption = rank(seen, ["ESCI", "RIPROVA"], font_file(SANS_BOLD), ms_sans_serif(13), line=True)
+        caption = rank(
+            seen, ["ESCI", "RIPROVA"], font_file(SANS_BOLD), ms_sans_serif(13), line=True
+        )
         self.assertLess(caption[0][0], 0.2, f"the button says neither: {caption}")
         return word[0][1], sentence[0][1], caption[0][1]
 
     def shown_numbers(self, image, result):
         # The yellow "e" stands between the two numbers.
-        left = self.read_number(image, result, (LEFT_NUMBER[0] - 4, LEFT_NUMBER[1], 104, 66),
-                                FUCHSIA, AQUA, 64, others=(YELLOW, PURPLE))
-        right = self.read_number(image, result, (RIGHT_NUMBER[0] - 4, RIGHT_NUMBER[1], 230, 66),
-                                 PURPLE, AQUA, 64, others=(YELLOW, FUCHSIA))
+        left = self.read_number(
+            image,
+            result,
+            (LEFT_NUMBER[0] - 4, LEFT_NUMBER[1], 104, 66),
+            FUCHSIA,
+            AQUA,
+            64,
+            others=(YELLOW, PURPLE),
+        )
+        right = self.read_number(
+            image,
+            result,
+            (RIGHT_NUMBER[0] - 4, RIGHT_NUMBER[1], 230, 66),
+            PURPLE,
+            AQUA,
+            64,
+            others=(YELLOW, FUCHSIA),
+        )
         return left, right
 
     def close_with_return(self, window):
@@ -240,8 +298,11 @@ class DesktopTest(unittest.TestCase):
         paper = image.pixel(x + 3, y + 3)
         seen = mask_of(image, (x + left, y + 8, w - left - 8, 32), BLACK, paper)
         drawn = render_masks([expected], font_file("sans-serif"), 12)[0]
-        self.assertLessEqual(abs(seen.width - drawn.width), 4,
-                             f"the box's text is {seen.width} px wide, {expected!r} {drawn.width} px")
+        self.assertLessEqual(
+            abs(seen.width - drawn.width),
+            4,
+            f"the box's text is {seen.width} px wide, {expected!r} {drawn.width} px",
+        )
         return seen
 
     # -- scenarios ------------------------------------------------------------
@@ -255,12 +316,17 @@ class DesktopTest(unittest.TestCase):
         # Left of the buttons, below the pictures: nothing but the window's
         # colour until a sign is chosen; "A proposito" is not there yet either.
         for area in ((0, 125, 460, height - 125), ABOUT_BUTTON, (width - 6, 0, 6, height)):
-            self.assertEqual(image.share(self.main.rect(area), YELLOW), 1.0,
-                             f"not all yellow at start-up: {area} has {image.colours(self.main.rect(area))[:4]}")
+            self.assertEqual(
+                image.share(self.main.rect(area), YELLOW),
+                1.0,
+                f"not all yellow at start-up: {area} has {image.colours(self.main.rect(area))[:4]}",
+            )
 
         image = self.choose(PLUS)
         self.assertGreater(self.navy_share(image, SECOND), 0.5)
-        self.assertLess(image.share(self.main.rect(ABOUT_BUTTON), YELLOW), 0.5, "no A proposito after +")
+        self.assertLess(
+            image.share(self.main.rect(ABOUT_BUTTON), YELLOW), 0.5, "no A proposito after +"
+        )
         self.desktop.type("7")
         # The digit takes the place of the selected "?".
         self.wait_boxes(7, None)
@@ -282,7 +348,9 @@ class DesktopTest(unittest.TestCase):
         self.assertEqual(image.share(result.rect((4, 248, 380, 26)), AQUA), 1.0)
         # The exercise is cleared at once: VAI, which the result window
         # does not cover, is gone.
-        self.assertEqual(image.share(self.main.rect(VAI), YELLOW), 1.0, "VAI still there after a right answer")
+        self.assertEqual(
+            image.share(self.main.rect(VAI), YELLOW), 1.0, "VAI still there after a right answer"
+        )
 
         self.close_with_return(result)
         image = self.shot("after closing the result")
@@ -294,7 +362,9 @@ class DesktopTest(unittest.TestCase):
         self.choose(MINUS)
         image = self.shot("subtraction")
         # The sign stands left of the second box, which covers the rest of its label.
-        seen = mask_of(image, self.main.rect((SIGN[0] - 4, SIGN[1] - 4, 50, SIGN[3] + 8)), BLUE, YELLOW)
+        seen = mask_of(
+            image, self.main.rect((SIGN[0] - 4, SIGN[1] - 4, 50, SIGN[3] + 8)), BLUE, YELLOW
+        )
         self.assertEqual(rank(seen, ["+", "-"], font_file(SANS_BOLD), ms_sans_serif(32))[0][1], "-")
         target = self.read_target()
         self.enter(target + 5, 5)
@@ -321,12 +391,18 @@ class DesktopTest(unittest.TestCase):
         self.assertEqual(self.verdict(image, result), ("ATTENZIONE", "non è corretto!", "RIPROVA"))
         self.assertEqual(self.shown_numbers(image, result), (target + 1, 1))
         # "ATTENZIONE" runs well past the end of "ESATTO".
-        self.assertGreater(image.share(result.rect((VERDICT[0] + 230, VERDICT[1], 60, VERDICT[3])), BLUE), 0.05)
+        self.assertGreater(
+            image.share(result.rect((VERDICT[0] + 230, VERDICT[1], 60, VERDICT[3])), BLUE), 0.05
+        )
         # The child's numbers stay, to be put right.
-        self.assertLess(image.share(self.main.rect(VAI), YELLOW), 0.5, "VAI gone after a wrong answer")
+        self.assertLess(
+            image.share(self.main.rect(VAI), YELLOW), 0.5, "VAI gone after a wrong answer"
+        )
         self.close_with_return(result)
         image = self.shot("after closing the result")
-        self.assertEqual((self.read_box(image, FIRST), self.read_box(image, SECOND)), (target + 1, 1))
+        self.assertEqual(
+            (self.read_box(image, FIRST), self.read_box(image, SECOND)), (target + 1, 1)
+        )
 
         # Put right: the first box again, all of it selected.
         self.main.click_centre(FIRST)
@@ -363,9 +439,13 @@ class DesktopTest(unittest.TestCase):
                 self.main.wait_focus()
                 if not near(frames[-1], RESULT_FRAME):
                     break
-            self.assertTrue(all(near(f, RESULT_FRAME) for f in frames),
-                            f"result window frames {frames}, each should be {RESULT_FRAME}")
-            self.assertEqual(len(ids), 1, f"a new X window at each showing: {sorted(map(hex, ids))}")
+            self.assertTrue(
+                all(near(f, RESULT_FRAME) for f in frames),
+                f"result window frames {frames}, each should be {RESULT_FRAME}",
+            )
+            self.assertEqual(
+                len(ids), 1, f"a new X window at each showing: {sorted(map(hex, ids))}"
+            )
         with self.subTest(window="about"):
             self.choose(PLUS)
             frames = []
@@ -377,8 +457,10 @@ class DesktopTest(unittest.TestCase):
                 self.main.wait_focus()
                 if not near(frames[-1], ABOUT_FRAME):
                     break
-            self.assertTrue(all(near(f, ABOUT_FRAME) for f in frames),
-                            f"about window frames {frames}, each should be {ABOUT_FRAME}")
+            self.assertTrue(
+                all(near(f, ABOUT_FRAME) for f in frames),
+                f"about window frames {frames}, each should be {ABOUT_FRAME}",
+            )
 
     def test_second_operand_not_a_number(self):
         self.choose(PLUS)
@@ -386,7 +468,9 @@ class DesktopTest(unittest.TestCase):
         self.desktop.type("abc")
         self.press_vai()
         box = self.desktop.wait_window(BOX)
-        image = self.desktop.wait_shot(lambda im: im.pixel(*box.at(3, 3)) != BLACK, "the message box drawn")
+        image = self.desktop.wait_shot(
+            lambda im: im.pixel(*box.at(3, 3)) != BLACK, "the message box drawn"
+        )
         self.assertIn("_NET_WM_STATE_MODAL", box.property("_NET_WM_STATE") or "")
         self.assertEqual(reddish(image, box.client()), 0, "a message box has no stop icon")
         text = self.box_text(image, box, 8, " abc  non è un numero!")
@@ -417,7 +501,9 @@ class DesktopTest(unittest.TestCase):
         self.wait_boxes(None, 3)
         self.press_vai()
         box = self.desktop.wait_window(BOX)
-        image = self.desktop.wait_shot(lambda im: im.pixel(*box.at(3, 3)) != BLACK, "the error box drawn")
+        image = self.desktop.wait_shot(
+            lambda im: im.pixel(*box.at(3, 3)) != BLACK, "the error box drawn"
+        )
         self.assertIn("_NET_WM_STATE_MODAL", box.property("_NET_WM_STATE") or "")
         x, y, _, _ = box.client()
         self.assertGreater(reddish(image, (x + 10, y + 8, 48, 48)), 100, "no red stop icon")
@@ -425,14 +511,18 @@ class DesktopTest(unittest.TestCase):
         # The full stop: a last letter no more than a dot, on the line.
         left, right = text.runs()[-1]
         dot = [y for y, r in enumerate(text.rows) if r >> left]
-        self.assertTrue(right - left <= 3 and len(dot) <= 3, f"the text does not end with a full stop:\n{text}")
+        self.assertTrue(
+            right - left <= 3 and len(dot) <= 3, f"the text does not end with a full stop:\n{text}"
+        )
         self.close_with_return(box)
 
         # Cancella goes through the event queue after anything the closed
         # box could have let loose: then there is surely no result window.
         self.main.wait_focus()
         self.main.click_centre(CANCELLA)
-        self.desktop.wait_shot(lambda im: self.navy_share(im, FIRST) == 0.0, "Cancella clearing the boxes")
+        self.desktop.wait_shot(
+            lambda im: self.navy_share(im, FIRST) == 0.0, "Cancella clearing the boxes"
+        )
         self.assertEqual(self.desktop.captioned(RESULT), [])
 
     def move(self, window, x, y):
@@ -465,15 +555,23 @@ class DesktopTest(unittest.TestCase):
         wait_for(lambda: not self.desktop.windows(), "every window gone with the exercise window")
         # As a taskbar restores it.
         self.desktop.xdotool("windowactivate", str(self.main.id))
-        wait_for(lambda: set(self.desktop.windows()) == {self.main, result, about},
-                 "the same three windows back")
+        wait_for(
+            lambda: set(self.desktop.windows()) == {self.main, result, about},
+            "the same three windows back",
+        )
         self.main.wait_focus()
         self.assertEqual(self.desktop.stacking(), stacking, "the stacking order changed")
         for window in (result, about):
-            self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", window.property("_NET_WM_STATE") or "",
-                          f"{window} is on the taskbar after the restore")
-        self.assertEqual(self.desktop.shot("after restoring").pixels(sight), before,
-                         "the result window changed: it judged again")
+            self.assertIn(
+                "_NET_WM_STATE_SKIP_TASKBAR",
+                window.property("_NET_WM_STATE") or "",
+                f"{window} is on the taskbar after the restore",
+            )
+        self.assertEqual(
+            self.desktop.shot("after restoring").pixels(sight),
+            before,
+            "the result window changed: it judged again",
+        )
         # The focus comes back to the box it was in, its caret at the end.
         self.desktop.key("BackSpace")
         self.desktop.type("7")
@@ -490,22 +588,33 @@ class DesktopTest(unittest.TestCase):
         def memo_ink(image):
             x, y, w, h = about.rect(grow(MEMO, -3))
             paper = image.pixel(x + w - 2, y + 1)
-            return {(px, py) for py in range(y, y + h) for px in range(x, x + w)
-                    if is_ink(image.pixel(px, py), BLACK, paper)}
+            return {
+                (px, py)
+                for py in range(y, y + h)
+                for px in range(x, x + w)
+                if is_ink(image.pixel(px, py), BLACK, paper)
+            }
 
         def changed(a, b):
             # The caret, which blinks, is a line one pixel wide.
             return len(a ^ b) > MEMO[3] // 3
 
         before = memo_ink(self.shot("the memo before pasting"))
-        for paste in (lambda: self.desktop.key("ctrl+v"), lambda: self.desktop.key("shift+Insert"),
-                      lambda: self.desktop.xdotool("click", "2")):
+        for paste in (
+            lambda: self.desktop.key("ctrl+v"),
+            lambda: self.desktop.key("shift+Insert"),
+            lambda: self.desktop.xdotool("click", "2"),
+        ):
             paste()
             # Typed after the paste, so once it shows the paste has been handled.
             self.desktop.key("End", "W")
-            self.desktop.wait_shot(lambda im: changed(memo_ink(im), before), "the memo taking a key")
+            self.desktop.wait_shot(
+                lambda im: changed(memo_ink(im), before), "the memo taking a key"
+            )
             self.desktop.key("BackSpace")
-            self.desktop.wait_shot(lambda im: not changed(memo_ink(im), before), "the memo as it was")
+            self.desktop.wait_shot(
+                lambda im: not changed(memo_ink(im), before), "the memo as it was"
+            )
             self.desktop.check_running()
 
     def test_minimised_windows_come_back_when_shown(self):
@@ -525,6 +634,7 @@ class DesktopTest(unittest.TestCase):
     def test_small_screen_at_scale_2(self):
         """640 x 512 logical pixels: every window opens wholly on the screen,
         so every button can be reached."""
+
         def on_screen(window):
             x, y, w, h = window.frame()
             return x >= 0 and y >= 0 and x + w <= 1280 and y + h <= 1024
@@ -533,15 +643,24 @@ class DesktopTest(unittest.TestCase):
             left, top, width, height = bounds
             window.click((left + width // 2) * self.scale, (top + height // 2) * self.scale)
 
-        self.assertTrue(wait_for(lambda: on_screen(self.main), "the exercise window on the screen", 3))
+        self.assertTrue(
+            wait_for(lambda: on_screen(self.main), "the exercise window on the screen", 3)
+        )
         click(self.main, PLUS)
-        self.desktop.wait_shot(lambda im: im.share(self.main.rect(
-            tuple(v * self.scale for v in grow(SECOND, -4))), NAVY) > 0.5, "the boxes after +")
+        self.desktop.wait_shot(
+            lambda im: im.share(
+                self.main.rect(tuple(v * self.scale for v in grow(SECOND, -4))), NAVY
+            )
+            > 0.5,
+            "the boxes after +",
+        )
         self.enter(1, 1)
         click(self.main, VAI)
         result = self.desktop.wait_window(RESULT)
-        self.assertTrue(wait_for(lambda: on_screen(result), "the result window on the screen", 3),
-                        f"the result window at {result.frame()}")
+        self.assertTrue(
+            wait_for(lambda: on_screen(result), "the result window on the screen", 3),
+            f"the result window at {result.frame()}",
+        )
         click(result, RESULT_BUTTON)
         self.desktop.wait_gone(result)
         click(self.main, ABOUT_BUTTON)
@@ -555,15 +674,21 @@ class DesktopTest(unittest.TestCase):
     def box_on_screen(self, box, what):
         """Checks that the box lies wholly on the screen and shows its text
         on several lines; returns the screenshot."""
-        image = self.desktop.wait_shot(lambda im: im.pixel(*box.at(3, 3)) != BLACK, f"the {what} drawn")
+        image = self.desktop.wait_shot(
+            lambda im: im.pixel(*box.at(3, 3)) != BLACK, f"the {what} drawn"
+        )
         frame = box.frame()
-        self.assertTrue(inside(frame, SCREEN), f"the {what} at {frame} reaches off the {SCREEN} screen")
+        self.assertTrue(
+            inside(frame, SCREEN), f"the {what} at {frame} reaches off the {SCREEN} screen"
+        )
         # Wrapped to half the screen, with room for the icon and the margins.
         self.assertLessEqual(frame[2], SCREEN[2] // 2 + 100, f"the {what} at {frame} is too wide")
         x, y, w, h = box.client()
         paper = image.pixel(x + 3, y + 3)
-        ink_rows = [any(is_ink(image.pixel(c, r), BLACK, paper) for c in range(x + 60, x + w - 20))
-                    for r in range(y, y + h)]
+        ink_rows = [
+            any(is_ink(image.pixel(c, r), BLACK, paper) for c in range(x + 60, x + w - 20))
+            for r in range(y, y + h)
+        ]
         lines = sum(1 for r in range(1, len(ink_rows)) if ink_rows[r] and not ink_rows[r - 1])
         # The lines of text and the caption of "OK".
         self.assertGreaterEqual(lines, 6, f"the {what}'s text is not wrapped onto several lines")
@@ -648,17 +773,25 @@ class DesktopTest(unittest.TestCase):
 
         first = self.desktop.wait_shot(memo_colour, "the memo white or lime")
         face = first.pixel(*about.at(8, about.client()[3] - 8))
-        self.assertTrue(face[0] == face[1] == face[2] and face[0] >= 192, f"background {face} is no button face")
+        self.assertTrue(
+            face[0] == face[1] == face[2] and face[0] >= 192, f"background {face} is no button face"
+        )
         self.assertEqual(first.pixel(*about.at(GIRL[0] + 1, GIRL[1] + 1)), YELLOW, "no picture")
 
-        second = self.desktop.wait_shot(lambda im: memo_colour(im) not in (None, memo_colour(first)),
-                                        "the memo changing colour", timeout=10)
+        second = self.desktop.wait_shot(
+            lambda im: memo_colour(im) not in (None, memo_colour(first)),
+            "the memo changing colour",
+            timeout=10,
+        )
         changed = second.differences(first)
         self.assertTrue(inside(changed, memo), f"changed {changed}, beyond the memo {memo}")
         # And back: the timer's interval is the window tests' business, as
         # screenshots come too unevenly to time it here.
-        third = self.desktop.wait_shot(lambda im: memo_colour(im) == memo_colour(first),
-                                       "the memo changing colour back", timeout=10)
+        third = self.desktop.wait_shot(
+            lambda im: memo_colour(im) == memo_colour(first),
+            "the memo changing colour back",
+            timeout=10,
+        )
         changed = third.differences(second)
         self.assertTrue(inside(changed, memo), f"changed {changed}, beyond the memo {memo}")
 

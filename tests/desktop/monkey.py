@@ -12,8 +12,9 @@ within 5 s, a window of the program off the screen, a modal box left
 minimised while the exercise window is up (the program then takes no
 input), and a minimised window that stays minimised when it is shown.
 
-    python3 monkey.py --program PATH [--seed N] [--events N] [--seconds S]
-                      [--workdir DIR] [--log] [--avoid KIND,...]
+    ADDENDI_LAYOUT=BUILD/tests/desktop/layout.json \
+        python3 monkey.py --program PATH [--seed N] [--events N] [--seconds S]
+                          [--workdir DIR] [--log] [--avoid KIND,...]
 
 Each event is drawn from the seed alone before it is aimed at what is on
 screen, and the next one waits until the program has handled it, so a seed
@@ -54,8 +55,24 @@ except ImportError:
     from Xlib.protocol import event as xevent, request as xrequest
 
 from desktop import Desktop, DesktopError, stop_all, wait_for  # noqa: E402
-from desktop_test import (ABOUT_BUTTON, CANCELLA, CHIUDI, ESCI, FIRST, GIRL, MAIN, MEMO, MINUS,  # noqa: E402
-                          PLUS, RESULT, RESULT_BUTTON, SECOND, TARGET, VAI, VERDICT)
+from desktop_test import (  # noqa: E402
+    ABOUT_BUTTON,
+    CANCELLA,
+    CHIUDI,
+    ESCI,
+    FIRST,
+    GIRL,
+    MAIN,
+    MEMO,
+    MINUS,
+    PLUS,
+    RESULT,
+    RESULT_BUTTON,
+    SECOND,
+    TARGET,
+    VAI,
+    VERDICT,
+)
 
 DEFAULT_SEED = 20240601
 PING_TIMEOUT = 5.0
@@ -99,9 +116,17 @@ LONG_IN_BOX = 20
 # The places a click aims at, in each window's client area, with weights: a
 # random point elsewhere is chosen as often as all of them together.
 CONTROLS = {
-    "main": [("+", PLUS, 1), ("-", MINUS, 1), ("first box", FIRST, 2), ("second box", SECOND, 2),
-             ("VAI", VAI, 2), ("Cancella", CANCELLA, 1), ("ESCI", ESCI, 0.15),
-             ("A proposito", ABOUT_BUTTON, 1), ("target", TARGET, 0.3)],
+    "main": [
+        ("+", PLUS, 1),
+        ("-", MINUS, 1),
+        ("first box", FIRST, 2),
+        ("second box", SECOND, 2),
+        ("VAI", VAI, 2),
+        ("Cancella", CANCELLA, 1),
+        ("ESCI", ESCI, 0.15),
+        ("A proposito", ABOUT_BUTTON, 1),
+        ("target", TARGET, 0.3),
+    ],
     "result": [("button", RESULT_BUTTON, 2), ("verdict", VERDICT, 0.5)],
     "about": [("memo", MEMO, 3), ("Chiudi", CHIUDI, 1), ("picture", GIRL, 0.5)],
     # A box's size follows its text: its button is bottom right or centred.
@@ -110,34 +135,137 @@ CONTROLS = {
 ROLES = ("main", "result", "about", "box")
 
 KEYS = (
-    ["Tab", "shift+Tab", "Return", "KP_Enter", "Escape", "space", "Left", "Right", "Up", "Down",
-     "Home", "End", "shift+Home", "shift+End", "shift+Left", "BackSpace", "Delete", "Insert",
-     "Page_Up", "Page_Down", "ctrl+a", "ctrl+c", "ctrl+x", "ctrl+v", "shift+Insert", "ctrl+Insert",
-     "shift+Delete", "ctrl+z", "ctrl+shift+z", "ctrl+y", "ctrl+Return", "ctrl+BackSpace",
-     "alt+c", "alt+C", "alt+e", "alt+a", "alt+v", "alt+Tab", "alt+F4", "F1", "F10", "Menu",
-     "plus", "minus", "KP_Add", "KP_Subtract", "KP_5", "question", "ampersand", "less", "egrave",
-     "agrave"]
-    + list("abcdeiostvxz") + list("0123456789") * 2)
+    [
+        "Tab",
+        "shift+Tab",
+        "Return",
+        "KP_Enter",
+        "Escape",
+        "space",
+        "Left",
+        "Right",
+        "Up",
+        "Down",
+        "Home",
+        "End",
+        "shift+Home",
+        "shift+End",
+        "shift+Left",
+        "BackSpace",
+        "Delete",
+        "Insert",
+        "Page_Up",
+        "Page_Down",
+        "ctrl+a",
+        "ctrl+c",
+        "ctrl+x",
+        "ctrl+v",
+        "shift+Insert",
+        "ctrl+Insert",
+        "shift+Delete",
+        "ctrl+z",
+        "ctrl+shift+z",
+        "ctrl+y",
+        "ctrl+Return",
+        "ctrl+BackSpace",
+        "alt+c",
+        "alt+C",
+        "alt+e",
+        "alt+a",
+        "alt+v",
+        "alt+Tab",
+        "alt+F4",
+        "F1",
+        "F10",
+        "Menu",
+        "plus",
+        "minus",
+        "KP_Add",
+        "KP_Subtract",
+        "KP_5",
+        "question",
+        "ampersand",
+        "less",
+        "egrave",
+        "agrave",
+    ]
+    + list("abcdeiostvxz")
+    + list("0123456789") * 2
+)
 PASTE_KEYS = ("ctrl+v", "shift+Insert")
-TYPED = (list("0123456789") * 6 + list("abcxyzESCIVA?+-&<>/ =.,'\"") + ["à", "è", "ì", "é"]
-         + ["<b>x</b>", "<img src=x>", "&amp;", "&", "  "])
+TYPED = (
+    list("0123456789") * 6
+    + list("abcxyzESCIVA?+-&<>/ =.,'\"")
+    + ["à", "è", "ì", "é"]
+    + ["<b>x</b>", "<img src=x>", "&amp;", "&", "  "]
+)
 
 # What pasted text is made of. Bytes, so that text which is no UTF-8 comes too.
 PIECES = [
-    b"0", b"7", b"12", b"49", b"00005", b"-3", b"+4", b"?", b" ", b"  ", b"\t",
-    b"<b>x</b>", b"<img src=x>", b"<a href='x'>y</a>", b"<font color=red>r</font>", b"<br>",
-    b"<h1>H</h1>", b"<table><tr><td>1</td></tr></table>", b"&", b"&amp;", b"&lt;b&gt;", b"&#x41;",
-    b"&nbsp;", b"\x00", b"\n", b"\r\n", b"\r", b"\x1b[31m", b"\x7f", b"\x08", b"\x0c",
-    "\u202e".encode(), "\u202d".encode(), "\u2066".encode(), "\u2068".encode(), "\u2069".encode(),
-    "\u200f".encode(), "\u200b".encode(), "\ufeff".encode(), "\u2028".encode(),
-    "αβγ Ωμέγα".encode(), "مرحبا ١٢٣".encode(), "שלום".encode(), "数字三十四".encode(),
-    "かな".encode(), "한글".encode(), "😀".encode(), "👍🏽".encode(), "👨‍👩‍👧".encode(),
-    "e\u0301\u0308".encode(), "１２".encode(), "٣٤".encode(), "²".encode(), "𝟕".encode(),
-    b"\xff", b"\xc0\x80", b"\xed\xa0\x80", b"\xe2\x82",
+    b"0",
+    b"7",
+    b"12",
+    b"49",
+    b"00005",
+    b"-3",
+    b"+4",
+    b"?",
+    b" ",
+    b"  ",
+    b"\t",
+    b"<b>x</b>",
+    b"<img src=x>",
+    b"<a href='x'>y</a>",
+    b"<font color=red>r</font>",
+    b"<br>",
+    b"<h1>H</h1>",
+    b"<table><tr><td>1</td></tr></table>",
+    b"&",
+    b"&amp;",
+    b"&lt;b&gt;",
+    b"&#x41;",
+    b"&nbsp;",
+    b"\x00",
+    b"\n",
+    b"\r\n",
+    b"\r",
+    b"\x1b[31m",
+    b"\x7f",
+    b"\x08",
+    b"\x0c",
+    "\u202e".encode(),
+    "\u202d".encode(),
+    "\u2066".encode(),
+    "\u2068".encode(),
+    "\u2069".encode(),
+    "\u200f".encode(),
+    "\u200b".encode(),
+    "\ufeff".encode(),
+    "\u2028".encode(),
+    "αβγ Ωμέγα".encode(),
+    "مرحبا ١٢٣".encode(),
+    "שלום".encode(),
+    "数字三十四".encode(),
+    "かな".encode(),
+    "한글".encode(),
+    "😀".encode(),
+    "👍🏽".encode(),
+    "👨‍👩‍👧".encode(),
+    "e\u0301\u0308".encode(),
+    "１２".encode(),
+    "٣٤".encode(),
+    "²".encode(),
+    "𝟕".encode(),
+    b"\xff",
+    b"\xc0\x80",
+    b"\xed\xa0\x80",
+    b"\xe2\x82",
 ]
 ALPHABETS = ["0123456789", "abcdefghijklmnopqrstuvwxyz", "αβγδεζηθ", "数字三十四五", "<>&;/=\"'"]
 
-SANITIZER = re.compile(rb"ERROR: (Address|Leak|Memory|Thread)Sanitizer|runtime error:|SUMMARY: \w+Sanitizer")
+SANITIZER = re.compile(
+    rb"ERROR: (Address|Leak|Memory|Thread)Sanitizer|runtime error:|SUMMARY: \w+Sanitizer"
+)
 
 
 class MonkeyFailure(Exception):
@@ -152,14 +280,18 @@ def short(data, room=48):
 
 # -- the events ----------------------------------------------------------------
 
+
 class Event:
     def __init__(self, kind, **fields):
         self.kind = kind
         self.__dict__.update(fields)
 
     def __str__(self):
-        fields = ", ".join(f"{k}={short(v) if isinstance(v, bytes) else v}"
-                           for k, v in self.__dict__.items() if k != "kind")
+        fields = ", ".join(
+            f"{k}={short(v) if isinstance(v, bytes) else v}"
+            for k, v in self.__dict__.items()
+            if k != "kind"
+        )
         return f"{self.kind}({fields})"
 
 
@@ -231,6 +363,7 @@ def draw_event(rng):
 
 # -- the X side --------------------------------------------------------------------
 
+
 class Win:
     """A managed window of the program, as it stands now."""
 
@@ -276,8 +409,9 @@ class X11:
         self.serial = 1000
         self.pongs = set()
         # Ours, for the window manager to answer on.
-        self.own = self.root.create_window(-10, -10, 1, 1, 0, X.CopyFromParent,
-                                           event_mask=X.PropertyChangeMask)
+        self.own = self.root.create_window(
+            -10, -10, 1, 1, 0, X.CopyFromParent, event_mask=X.PropertyChangeMask
+        )
         self.wm_answered = False
         self.d.sync()
 
@@ -320,18 +454,37 @@ class X11:
         geometry = window.get_geometry()
         origin = self.root.translate_coords(window, 0, 0)
         client = (origin.x, origin.y, geometry.width, geometry.height)
-        left, right, top, bottom = (list(self.prop(window, "_NET_FRAME_EXTENTS") or []) + [0, 0, 0, 0])[:4]
-        frame = (client[0] - left, client[1] - top, client[2] + left + right, client[3] + top + bottom)
-        return Win(window.id, caption, self.atom("_NET_WM_STATE_MODAL") in states, wm_state[0] == 3,
-                   attributes.map_state == X.IsViewable, client, frame)
+        left, right, top, bottom = (
+            list(self.prop(window, "_NET_FRAME_EXTENTS") or []) + [0, 0, 0, 0]
+        )[:4]
+        frame = (
+            client[0] - left,
+            client[1] - top,
+            client[2] + left + right,
+            client[3] + top + bottom,
+        )
+        return Win(
+            window.id,
+            caption,
+            self.atom("_NET_WM_STATE_MODAL") in states,
+            wm_state[0] == 3,
+            attributes.map_state == X.IsViewable,
+            client,
+            frame,
+        )
 
     def send(self, xid, message_type, data, to_root=False):
         """A client message to the window, or about it to the window manager."""
         window = self.window(xid)
-        message = xevent.ClientMessage(window=window, client_type=self.atom(message_type),
-                                       data=(32, (list(data) + [0] * 5)[:5]))
+        message = xevent.ClientMessage(
+            window=window,
+            client_type=self.atom(message_type),
+            data=(32, (list(data) + [0] * 5)[:5]),
+        )
         if to_root:
-            self.root.send_event(message, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+            self.root.send_event(
+                message, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask
+            )
         else:
             window.send_event(message, event_mask=0)
         self.d.flush()
@@ -400,7 +553,9 @@ class X11:
             if key is None:
                 return None
             code, shift = key
-            strokes.append(([self.keycode(XK.string_to_keysym("Shift_L"))[0]] if shift else [], code))
+            strokes.append(
+                ([self.keycode(XK.string_to_keysym("Shift_L"))[0]] if shift else [], code)
+            )
         return strokes
 
     def read_events(self, timeout):
@@ -410,11 +565,18 @@ class X11:
             select.select([self.d], [], [], timeout)
         while self.d.pending_events():
             event = self.d.next_event()
-            if (event.type == X.ClientMessage and event.client_type == self.atom("WM_PROTOCOLS")
-                    and event.data[1][0] == self.atom("_NET_WM_PING")):
+            if (
+                event.type == X.ClientMessage
+                and event.client_type == self.atom("WM_PROTOCOLS")
+                and event.data[1][0] == self.atom("_NET_WM_PING")
+            ):
                 self.pongs.add((event.data[1][2], event.data[1][1]))
-            elif (event.type == X.PropertyNotify and event.window.id == self.own.id
-                    and event.atom == self.atom("_NET_FRAME_EXTENTS") and event.state == X.PropertyNewValue):
+            elif (
+                event.type == X.PropertyNotify
+                and event.window.id == self.own.id
+                and event.atom == self.atom("_NET_FRAME_EXTENTS")
+                and event.state == X.PropertyNewValue
+            ):
                 self.wm_answered = True
 
     def sync_wm(self, timeout=5.0):
@@ -435,8 +597,9 @@ class X11:
         return owner if isinstance(owner, int) else owner.id
 
     def clear_selection(self, which):
-        xrequest.SetSelectionOwner(display=self.d.display, window=X.NONE, selection=self.atom(which),
-                                   time=X.CurrentTime)
+        xrequest.SetSelectionOwner(
+            display=self.d.display, window=X.NONE, selection=self.atom(which), time=X.CurrentTime
+        )
         self.d.sync()
 
     def top_at(self, x, y):
@@ -449,7 +612,10 @@ class X11:
                 g = child.get_geometry()
             except xerror.XError:
                 continue
-            if g.x <= x < g.x + g.width + 2 * g.border_width and g.y <= y < g.y + g.height + 2 * g.border_width:
+            if (
+                g.x <= x < g.x + g.width + 2 * g.border_width
+                and g.y <= y < g.y + g.height + 2 * g.border_width
+            ):
                 top = child
         return top
 
@@ -481,11 +647,16 @@ class X11:
         data = self.root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF).data
         pixels = len(data) // 4
         # Blue, green, red, pad.
-        yellow = sum(1 for i in range(0, len(data), 4) if data[i] == 0 and data[i + 1] == 255 and data[i + 2] == 255)
+        yellow = sum(
+            1
+            for i in range(0, len(data), 4)
+            if data[i] == 0 and data[i + 1] == 255 and data[i + 2] == 255
+        )
         return yellow / pixels if pixels else 0.0
 
 
 # -- the run -------------------------------------------------------------------------
+
 
 class Monkey:
     def __init__(self, program, seed, events, seconds, avoid, workdir):
@@ -525,8 +696,10 @@ class Monkey:
 
     def state(self):
         """The program's windows, briefly, for the log."""
-        return " ".join(w.role + ("" if w.viewable else "(iconic)" if w.iconic else "(unmapped)")
-                        for w in self.current)
+        return " ".join(
+            w.role + ("" if w.viewable else "(iconic)" if w.iconic else "(unmapped)")
+            for w in self.current
+        )
 
     # -- the program -----------------------------------------------------
 
@@ -548,8 +721,11 @@ class Monkey:
 
         def main_up():
             if proc.poll() is not None:
-                raise MonkeyFailure(f"the program ended at start-up with {describe_end(proc.returncode)}")
+                raise MonkeyFailure(
+                    f"the program ended at start-up with {describe_end(proc.returncode)}"
+                )
             return [w for w in self.windows() if w.role == "main" and w.viewable]
+
         self.current = wait_for(main_up, "the exercise window", timeout=30)
         self.ping_all(self.current)
 
@@ -567,9 +743,15 @@ class Monkey:
         self.log_read = start + len(text)
         found = SANITIZER.search(text)
         if found:
-            lines = text[text.rfind(b"\n", 0, found.start()) + 1:].decode(errors="replace").splitlines()
+            lines = (
+                text[text.rfind(b"\n", 0, found.start()) + 1 :]
+                .decode(errors="replace")
+                .splitlines()
+            )
             frame = next((line.strip() for line in lines if line.strip().startswith("#0")), "")
-            raise MonkeyFailure(f"a sanitizer report in the program's output, {path}:\n    {lines[0]}\n    {frame}")
+            raise MonkeyFailure(
+                f"a sanitizer report in the program's output, {path}:\n    {lines[0]}\n    {frame}"
+            )
 
     def check_alive(self, windows):
         """Fails unless the program runs, or ended as it should; then starts
@@ -587,12 +769,18 @@ class Monkey:
         self.log_read = 0
         self.check_output()
         if code != 0:
-            raise MonkeyFailure(f"the program crashed: {describe_end(code)}; its output is in {self.app_log()}")
+            raise MonkeyFailure(
+                f"the program crashed: {describe_end(code)}; its output is in {self.app_log()}"
+            )
         self.note("the program ended as it should")
         os.remove(self.app_log())
         # The next program gets the same window ids: until openbox has let
         # go of the old windows, it takes the new ones for them.
-        wait_for(lambda: not self.x.prop(self.x.root, "_NET_CLIENT_LIST"), "openbox to let go of the windows", 10)
+        wait_for(
+            lambda: not self.x.prop(self.x.root, "_NET_CLIENT_LIST"),
+            "openbox to let go of the windows",
+            10,
+        )
         self.restarts += 1
         self.launch()
         return False
@@ -621,8 +809,10 @@ class Monkey:
                     if xid not in {v.id for v in self.windows()}:
                         del sent[xid]
                         continue
-                    raise MonkeyFailure(f"the program is frozen: its {w.role} window 0x{xid:x} answered no "
-                                        f"_NET_WM_PING within {PING_TIMEOUT:g} s")
+                    raise MonkeyFailure(
+                        f"the program is frozen: its {w.role} window 0x{xid:x} answered no "
+                        f"_NET_WM_PING within {PING_TIMEOUT:g} s"
+                    )
 
     def settle(self):
         """Waits for the program to get to the event, then checks it."""
@@ -652,14 +842,18 @@ class Monkey:
     def check_screen(self, windows, now):
         for w in windows:
             x, y, width, height = w.frame
-            out = w.viewable and (x < 0 or y < 0 or x + width > self.x.width or y + height > self.x.height)
+            out = w.viewable and (
+                x < 0 or y < 0 or x + width > self.x.width or y + height > self.x.height
+            )
             if not out:
                 self.off_screen.pop(w.id, None)
                 continue
             since = self.off_screen.setdefault(w.id, now)
             if now - since > OFF_SCREEN_GRACE:
-                raise MonkeyFailure(f"the {w.role} window is off the screen "
-                                    f"({self.x.width} x {self.x.height}): {w}")
+                raise MonkeyFailure(
+                    f"the {w.role} window is off the screen "
+                    f"({self.x.width} x {self.x.height}): {w}"
+                )
 
     def check_boxes(self, windows, now):
         """A modal box blocks every other window: minimised while the
@@ -673,8 +867,10 @@ class Monkey:
         if self.lost_box_since is None:
             self.lost_box_since = now
         elif now - self.lost_box_since > LOST_BOX_GRACE:
-            raise MonkeyFailure(f"a modal box is minimised while the exercise window is up, and the program "
-                                f"takes no input: {lost[0]}")
+            raise MonkeyFailure(
+                f"a modal box is minimised while the exercise window is up, and the program "
+                f"takes no input: {lost[0]}"
+            )
 
     def shown(self, windows, now):
         """Whether the window a click was to show is up: a window that is
@@ -688,8 +884,9 @@ class Monkey:
         if shown:
             self.expect = None
         elif now > deadline:
-            raise MonkeyFailure(f"the {what} window stayed minimised when shown: "
-                                + "; ".join(map(str, windows)))
+            raise MonkeyFailure(
+                f"the {what} window stayed minimised when shown: " + "; ".join(map(str, windows))
+            )
         return shown
 
     # -- applying the events ------------------------------------------------------
@@ -743,15 +940,24 @@ class Monkey:
 
     def guard_paste(self, which):
         """With memo-paste avoided, a paste never finds the selection empty."""
-        if "memo-paste" in self.avoid and self.x.selection_owner(which) == X.NONE and self.about_up():
+        if (
+            "memo-paste" in self.avoid
+            and self.x.selection_owner(which) == X.NONE
+            and self.about_up()
+        ):
             self.own_selection(which, b"x")
 
     def own_selection(self, which, data):
         """Puts `data` in the selection, served by xclip until another
         owner takes the selection."""
         before = self.x.selection_owner(which)
-        proc = subprocess.Popen(["xclip", "-selection", which.lower(), "-quiet", "-i"], env=self.desktop.env(),
-                                stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        proc = subprocess.Popen(
+            ["xclip", "-selection", which.lower(), "-quiet", "-i"],
+            env=self.desktop.env(),
+            stdin=subprocess.PIPE,
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
         self.xclips.append(proc)
         proc.stdin.write(data)
         proc.stdin.close()
@@ -890,9 +1096,11 @@ class Monkey:
     # -- the whole run --------------------------------------------------------------
 
     def run(self):
-        print(f"monkey: seed {self.seed} (replay with --seed {self.seed}), up to {self.max_events} events "
-              f"in {self.seconds:g} s{', avoiding ' + ','.join(sorted(self.avoid)) if self.avoid else ''}",
-              flush=True)
+        print(
+            f"monkey: seed {self.seed} (replay with --seed {self.seed}), up to {self.max_events} events "
+            f"in {self.seconds:g} s{', avoiding ' + ','.join(sorted(self.avoid)) if self.avoid else ''}",
+            flush=True,
+        )
         self.note(f"seed {self.seed}, avoiding {sorted(self.avoid)}")
         try:
             self.desktop.start_server()
@@ -924,7 +1132,9 @@ class Monkey:
         elapsed = time.monotonic() - self.start
         if self.keep_log:
             print(f"  event log: {self.write_log()}")
-        print(f"monkey: passed: {self.events} events, {self.restarts} restarts, {elapsed:.0f} s, seed {self.seed}")
+        print(
+            f"monkey: passed: {self.events} events, {self.restarts} restarts, {elapsed:.0f} s, seed {self.seed}"
+        )
         return True
 
     def finish(self):
@@ -945,7 +1155,9 @@ class Monkey:
         self.log_read = 0
         self.check_output()
         if code != 0:
-            raise MonkeyFailure(f"closing the exercise window ended the program with {describe_end(code)}")
+            raise MonkeyFailure(
+                f"closing the exercise window ended the program with {describe_end(code)}"
+            )
         os.remove(self.app_log())
 
     def openbox_config(self):
@@ -954,7 +1166,9 @@ class Monkey:
         the monkey restores at once where a child takes a second."""
         with open("/etc/xdg/openbox/rc.xml") as f:
             config = f.read()
-        config, found = re.subn(r"<animateIconify>yes</animateIconify>", "<animateIconify>no</animateIconify>", config)
+        config, found = re.subn(
+            r"<animateIconify>yes</animateIconify>", "<animateIconify>no</animateIconify>", config
+        )
         if not found:
             raise DesktopError("openbox's rc.xml has no animateIconify")
         path = os.path.join(self.workdir, f"{self.desktop.name}.openbox.xml")
@@ -971,10 +1185,15 @@ class Monkey:
             shots = self.desktop.save_shots()
         except Exception:  # noqa: BLE001 - a screenshot is a help, not a must
             shots = []
-        print(f"monkey: FAILED after {self.events} events, {self.restarts} restarts, {elapsed:.0f} s: {failure}\n"
-              f"  replay: {sys.argv[0]} --program {self.program} --seed {self.seed} --events {self.events} "
-              f"--workdir {self.workdir}\n"
-              f"  event log: {path}", *[f"  screenshot: {s}" for s in shots], sep="\n", file=sys.stderr)
+        print(
+            f"monkey: FAILED after {self.events} events, {self.restarts} restarts, {elapsed:.0f} s: {failure}\n"
+            f"  replay: {sys.argv[0]} --program {self.program} --seed {self.seed} --events {self.events} "
+            f"--workdir {self.workdir}\n"
+            f"  event log: {path}",
+            *[f"  screenshot: {s}" for s in shots],
+            sep="\n",
+            file=sys.stderr,
+        )
         print("  last events:", *self.log[-12:], sep="\n    ", file=sys.stderr)
 
 
@@ -990,16 +1209,25 @@ def window_rect(window, bounds):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser = argparse.ArgumentParser(
+        description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter
+    )
     parser.add_argument("--program", required=True)
     parser.add_argument("--seed", type=int, default=DEFAULT_SEED)
     parser.add_argument("--events", type=int, default=3000)
-    parser.add_argument("--seconds", type=float, default=90.0, help="stop drawing events after this long")
+    parser.add_argument(
+        "--seconds", type=float, default=90.0, help="stop drawing events after this long"
+    )
     parser.add_argument("--log", action="store_true", help="write the event log when passing too")
     parser.add_argument("--workdir", default=".", help="where the logs go")
-    parser.add_argument("--avoid", default="", help="for development only: event kinds to leave out, of "
-                        + ", ".join(KINDS) + "; or known faults: "
-                        + "; ".join(f"{k} ({v})" for k, v in KNOWN_FAULTS.items()))
+    parser.add_argument(
+        "--avoid",
+        default="",
+        help="for development only: event kinds to leave out, of "
+        + ", ".join(KINDS)
+        + "; or known faults: "
+        + "; ".join(f"{k} ({v})" for k, v in KNOWN_FAULTS.items()),
+    )
     args = parser.parse_args()
     avoid = set(filter(None, args.avoid.split(",")))
     unknown = avoid - set(KINDS) - set(KNOWN_FAULTS)
@@ -1012,10 +1240,17 @@ def main():
 
     def interrupt(*_):
         raise KeyboardInterrupt("terminated")
+
     signal.signal(signal.SIGTERM, interrupt)
     os.makedirs(args.workdir, exist_ok=True)
-    monkey = Monkey(os.path.abspath(args.program), args.seed, args.events, args.seconds, avoid,
-                    os.path.abspath(args.workdir))
+    monkey = Monkey(
+        os.path.abspath(args.program),
+        args.seed,
+        args.events,
+        args.seconds,
+        avoid,
+        os.path.abspath(args.workdir),
+    )
     monkey.keep_log = args.log
     try:
         ok = monkey.run()

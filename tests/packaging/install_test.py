@@ -21,16 +21,25 @@ import xml.etree.ElementTree as ElementTree
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from layout import (APP_ID, FILES, ICON_SIZES, desktop_entry, dynamic_section, files_under,  # noqa: E402
-                    png_size, run)
+from layout import (  # noqa: E402
+    APP_ID,
+    FILES,
+    ICON_SIZES,
+    desktop_entry,
+    dynamic_section,
+    files_under,
+    png_size,
+    run,
+)
 
 BUILD = SOURCE = VERSION = None
 
 
 def rgba(path):
     """The picture's pixels, 8 bits for each of red, green, blue and alpha."""
-    return subprocess.run(["convert", path, "-depth", "8", "rgba:-"], capture_output=True, check=True,
-                          timeout=60).stdout
+    return subprocess.run(
+        ["convert", path, "-depth", "8", "rgba:-"], capture_output=True, check=True, timeout=60
+    ).stdout
 
 
 def validator_complaints(output):
@@ -43,7 +52,14 @@ class InstallTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.destdir = tempfile.mkdtemp(prefix="addendi-install-")
-        run("cmake", "--install", BUILD, "--prefix", "/usr", env=dict(os.environ, DESTDIR=cls.destdir))
+        run(
+            "cmake",
+            "--install",
+            BUILD,
+            "--prefix",
+            "/usr",
+            env=dict(os.environ, DESTDIR=cls.destdir),
+        )
         cls.root = os.path.join(cls.destdir, "usr")
 
     @classmethod
@@ -65,9 +81,13 @@ class InstallTest(unittest.TestCase):
     def test_icons_the_size_of_their_folder(self):
         for size in ICON_SIZES:
             with self.subTest(size=size):
-                self.assertEqual(png_size(self.path(f"share/icons/hicolor/{size}x{size}/apps/{APP_ID}.png")),
-                                 (size, size))
-        svg = ElementTree.parse(self.path(f"share/icons/hicolor/scalable/apps/{APP_ID}.svg")).getroot()
+                self.assertEqual(
+                    png_size(self.path(f"share/icons/hicolor/{size}x{size}/apps/{APP_ID}.png")),
+                    (size, size),
+                )
+        svg = ElementTree.parse(
+            self.path(f"share/icons/hicolor/scalable/apps/{APP_ID}.svg")
+        ).getroot()
         self.assertEqual(svg.tag, "{http://www.w3.org/2000/svg}svg")
         _, _, width, height = svg.get("viewBox").split()
         self.assertEqual(width, height, "a scalable icon is square")
@@ -80,7 +100,16 @@ class InstallTest(unittest.TestCase):
             for size in ICON_SIZES:
                 with self.subTest(size=size):
                     rendered = os.path.join(scratch, f"{size}.png")
-                    run("rsvg-convert", "--width", str(size), "--height", str(size), svg, "--output", rendered)
+                    run(
+                        "rsvg-convert",
+                        "--width",
+                        str(size),
+                        "--height",
+                        str(size),
+                        svg,
+                        "--output",
+                        rendered,
+                    )
                     ours = rgba(self.path(f"share/icons/hicolor/{size}x{size}/apps/{APP_ID}.png"))
                     theirs = rgba(rendered)
                     self.assertEqual(len(ours), len(theirs))
@@ -107,11 +136,19 @@ class InstallTest(unittest.TestCase):
         self.assertTrue(os.access(self.path("bin/" + keys["Exec"]), os.X_OK))
 
     def test_metainfo_valid(self):
-        status, out = run("appstreamcli", "validate", "--no-net", "--explain",
-                          self.path(f"share/metainfo/{APP_ID}.metainfo.xml"), check=False)
+        status, out = run(
+            "appstreamcli",
+            "validate",
+            "--no-net",
+            "--explain",
+            self.path(f"share/metainfo/{APP_ID}.metainfo.xml"),
+            check=False,
+        )
         self.assertEqual((status, validator_complaints(out)), (0, []), out)
         # The component with its desktop entry and icons, as a software centre reads them.
-        status, out = run("appstreamcli", "validate-tree", "--no-net", "--explain", self.root, check=False)
+        status, out = run(
+            "appstreamcli", "validate-tree", "--no-net", "--explain", self.root, check=False
+        )
         self.assertEqual((status, validator_complaints(out)), (0, []), out)
         self.assertNotIn("dir-no-metadata-found", out)
 
@@ -120,7 +157,9 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(component.findtext("id"), APP_ID)
         self.assertEqual(component.findtext("launchable[@type='desktop-id']"), APP_ID + ".desktop")
         self.assertTrue(os.path.exists(self.path(f"share/applications/{APP_ID}.desktop")))
-        self.assertEqual(desktop_entry(self.path(f"share/applications/{APP_ID}.desktop"))["Icon"], APP_ID)
+        self.assertEqual(
+            desktop_entry(self.path(f"share/applications/{APP_ID}.desktop"))["Icon"], APP_ID
+        )
         self.assertEqual(component.findtext("provides/binary"), "addendi")
         # The program tells the desktop its entry's name (a QString: UTF-16).
         with open(self.path("bin/addendi"), "rb") as f:
@@ -147,14 +186,19 @@ class InstallTest(unittest.TestCase):
         for image in images:
             with self.subTest(image=image):
                 self.assertTrue(image.startswith(prefix))
-                width, height = png_size(os.path.join(SOURCE, image[len(prefix):]))
+                width, height = png_size(os.path.join(SOURCE, image[len(prefix) :]))
                 self.assertGreater(width * height, 0)
 
     def test_manual_page(self):
         page = self.path("share/man/man6/addendi.6.gz")
         env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80")
-        done = subprocess.run(["man", "--warnings", "-E", "UTF-8", "--local-file", page], capture_output=True,
-                              text=True, env=env, timeout=60)
+        done = subprocess.run(
+            ["man", "--warnings", "-E", "UTF-8", "--local-file", page],
+            capture_output=True,
+            text=True,
+            env=env,
+            timeout=60,
+        )
         self.assertEqual((done.returncode, done.stderr), (0, ""))
         self.assertRegex(done.stdout, r"(?m)^ADDENDI\(6\)")
         for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "PLAYING", "KEYBOARD", "FILES"):

@@ -10,24 +10,27 @@ import subprocess
 APP_ID = "io.github.addendi.Addendi"
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
-FILES = sorted([
-    "bin/addendi",
-    f"share/applications/{APP_ID}.desktop",
-    f"share/metainfo/{APP_ID}.metainfo.xml",
-    *(f"share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in ICON_SIZES),
-    f"share/icons/hicolor/scalable/apps/{APP_ID}.svg",
-    "share/man/man6/addendi.6.gz",
-    "share/doc/addendi/copyright",
-    "share/doc/addendi/changelog.gz",
-])
+FILES = sorted(
+    [
+        "bin/addendi",
+        f"share/applications/{APP_ID}.desktop",
+        f"share/metainfo/{APP_ID}.metainfo.xml",
+        *(f"share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in ICON_SIZES),
+        f"share/icons/hicolor/scalable/apps/{APP_ID}.svg",
+        "share/man/man6/addendi.6.gz",
+        "share/doc/addendi/copyright",
+        "share/doc/addendi/changelog.gz",
+    ]
+)
 
 TIMEOUT = 120
 
 
 def run(*args, check=True, env=None):
     """Runs a tool; returns (exit status, stdout and stderr together)."""
-    done = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                          timeout=TIMEOUT, env=env)
+    done = subprocess.run(
+        args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=TIMEOUT, env=env
+    )
     if check and done.returncode != 0:
         raise AssertionError(f"{' '.join(args)} failed with {done.returncode}:\n{done.stdout}")
     return done.returncode, done.stdout

@@ -37,8 +37,11 @@ RUN_TIME = ("qt6-qpa-plugins", "qt6-translations-l10n", "fonts-comic-neue", "fon
 
 def package_names(relation):
     """The package names in a Depends field, alternatives included."""
-    return {re.match(r"\s*([a-z0-9][a-z0-9+.-]*)", part).group(1)
-            for part in re.split(r"[,|]", relation) if part.strip()}
+    return {
+        re.match(r"\s*([a-z0-9][a-z0-9+.-]*)", part).group(1)
+        for part in re.split(r"[,|]", relation)
+        if part.strip()
+    }
 
 
 class PackageTest(unittest.TestCase):
@@ -46,8 +49,10 @@ class PackageTest(unittest.TestCase):
     def setUpClass(cls):
         found = glob.glob(os.path.join(BUILD, f"addendi_{VERSION}_*.deb"))
         if len(found) != 1:
-            raise AssertionError(f"{len(found)} packages addendi_{VERSION}_*.deb in {BUILD}: "
-                                 "build one with cmake --build --preset deb")
+            raise AssertionError(
+                f"{len(found)} packages addendi_{VERSION}_*.deb in {BUILD}: "
+                "build one with cmake --build --preset deb"
+            )
         cls.deb = found[0]
 
     def fields(self):
@@ -81,8 +86,13 @@ class PackageTest(unittest.TestCase):
         for path, (mode, owner) in entries.items():
             with self.subTest(path=path):
                 self.assertEqual(owner, "root/root")
-                expected = "drwxr-xr-x" if path in folders or not path else \
-                    "-rwxr-xr-x" if path == "usr/bin/addendi" else "-rw-r--r--"
+                expected = (
+                    "drwxr-xr-x"
+                    if path in folders or not path
+                    else "-rwxr-xr-x"
+                    if path == "usr/bin/addendi"
+                    else "-rw-r--r--"
+                )
                 self.assertEqual(mode, expected)
 
     @staticmethod
@@ -140,11 +150,15 @@ class PackageTest(unittest.TestCase):
 
     def test_unpacked_program_shows_the_exercise_window(self):
         root = self.unpacked()
-        self.desktop = Desktop(os.path.join(root, "usr/bin/addendi"), os.getcwd(), "unpacked_package")
+        self.desktop = Desktop(
+            os.path.join(root, "usr/bin/addendi"), os.getcwd(), "unpacked_package"
+        )
         self.addCleanup(self.desktop.stop)
         self.desktop.start()
         main = self.desktop.wait_window(MAIN)
-        self.desktop.wait_shot(lambda image: image.pixel(*main.at(4, 4)) == YELLOW, "the exercise window drawn")
+        self.desktop.wait_shot(
+            lambda image: image.pixel(*main.at(4, 4)) == YELLOW, "the exercise window drawn"
+        )
         # On X11 a dock tells the program's windows from others' by their
         # class, which the desktop entry names.
         entry = desktop_entry(os.path.join(root, f"usr/share/applications/{APP_ID}.desktop"))

@@ -4,7 +4,8 @@
 shows it, for the README and the AppStream metadata: an exercise answered
 right, its verdict, and the about window.
 
-    python3 screenshots.py --program PATH [--into FOLDER] [unittest arguments]
+    ADDENDI_LAYOUT=BUILD/tests/desktop/layout.json \
+        python3 screenshots.py --program PATH [--into FOLDER] [unittest arguments]
 
 Without --into they go to screenshots/ in the current folder; the ones the
 repository keeps are refreshed with --into packaging/screenshots.
@@ -23,8 +24,16 @@ sys.path.insert(0, os.path.join(HERE, os.pardir, "desktop"))
 
 import desktop_test  # noqa: E402
 from desktop import run_tests  # noqa: E402
-from desktop_test import (ABOUT_FRAME, MAIN_FRAME, MEMO, PLUS, RESULT_FRAME, WHITE,  # noqa: E402
-                          near, settled_frame)
+from desktop_test import (  # noqa: E402
+    ABOUT_FRAME,
+    MAIN_FRAME,
+    MEMO,
+    PLUS,
+    RESULT_FRAME,
+    WHITE,
+    near,
+    settled_frame,
+)
 from layout import png_size  # noqa: E402
 
 INTO = None
@@ -34,13 +43,28 @@ class Screenshots(desktop_test.DesktopTest):
     def save(self, image, window, name):
         x, y, width, height = window.frame()
         screen_width, screen_height = self.desktop.screen
-        self.assertTrue(x >= 0 and y >= 0 and x + width <= screen_width and y + height <= screen_height,
-                        f"{name}: the window is not wholly on the screen")
+        self.assertTrue(
+            x >= 0 and y >= 0 and x + width <= screen_width and y + height <= screen_height,
+            f"{name}: the window is not wholly on the screen",
+        )
         path = os.path.join(INTO, f"{name}.png")
         # Without the time chunks, the same pixels give the same file.
-        subprocess.run(["convert", "ppm:-", "-crop", f"{width}x{height}+{x}+{y}", "+repage", "-strip",
-                        "-define", "png:exclude-chunks=date,time", path],
-                       input=image.ppm, check=True, timeout=60)
+        subprocess.run(
+            [
+                "convert",
+                "ppm:-",
+                "-crop",
+                f"{width}x{height}+{x}+{y}",
+                "+repage",
+                "-strip",
+                "-define",
+                "png:exclude-chunks=date,time",
+                path,
+            ],
+            input=image.ppm,
+            check=True,
+            timeout=60,
+        )
         self.assertEqual(png_size(path), (width, height))
 
     def test_each_window(self):
@@ -65,7 +89,11 @@ class Screenshots(desktop_test.DesktopTest):
         self.assertTrue(near(settled_frame(about, ABOUT_FRAME), ABOUT_FRAME))
         # The box blinks: taken white, as it first comes.
         sample = about.at(MEMO[0] + MEMO[2] - 8, MEMO[1] + 4)
-        self.save(self.desktop.wait_shot(lambda im: im.pixel(*sample) == WHITE, "the memo white"), about, "about")
+        self.save(
+            self.desktop.wait_shot(lambda im: im.pixel(*sample) == WHITE, "the memo white"),
+            about,
+            "about",
+        )
 
 
 def load_tests(loader, tests, pattern):
