@@ -3,17 +3,9 @@
 
 // Addendi works backwards from a result: it draws a target from 0 to 49 and
 // the child types two numbers that give it, two addends or a minuend and a
-// subtrahend.
-//
-// exercise/  this state and its rules, plain C++. One Exercise lives as long
-//            as the program; each button of the exercise window is one
-//            operation here, and the window renders the state afterwards.
-// toolkit/   the small VCL-style control layer on Qt Widgets.
-// windows/   the three forms. The exercise window owns the Exercise, copies
-//            its boxes into firstOperand/secondOperand before an operation and
-//            renders the state after it; the result window runs judge() on
-//            every activation and renders the verdict.
-// app/       start-up: creates the three forms and runs the event loop.
+// subtrahend. The exercise is one state and a few operations on it, one for
+// each thing the child can do; each operation leaves the state for its
+// caller to show.
 
 #include "number.h"
 
