@@ -123,22 +123,15 @@ bool Exercise::judge()
     auto& verdict = state_.verdict;
     verdict.leftNumber = state_.firstOperand;
     verdict.rightNumber = state_.secondOperand;
-    verdict.rightNumberShown = true;
     const bool right = readNumber(state_.target) == state_.Calcolato;
     if (right) {
         verdict.word = "ESATTO";
-        verdict.wordShown = true;
         verdict.sentence = "è il risultato giusto !";
-        verdict.sentenceShown = true;
-        verdict.joiningWordShown = true;
         verdict.buttonCaption = "ESCI";
         clear();
     } else {
         verdict.word = "ATTENZIONE";
-        verdict.wordShown = true;
-        verdict.joiningWordShown = true;
         verdict.sentence = "non è corretto!";
-        verdict.sentenceShown = true;
         verdict.buttonCaption = "RIPROVA";
     }
     return right;

@@ -34,17 +34,14 @@ struct Visibility {
     friend bool operator==(const Visibility&, const Visibility&) = default;
 };
 
-// The content of the result window.
+// The content of the result window. Every verdict shows all of it, the
+// joining word too.
 struct Verdict {
     std::string leftNumber;
     std::string rightNumber;
     std::string word;
     std::string sentence;
     std::string buttonCaption = "CHIUDI";
-    bool rightNumberShown = true;
-    bool wordShown = true;
-    bool sentenceShown = true;
-    bool joiningWordShown = false;
 
     friend bool operator==(const Verdict&, const Verdict&) = default;
 };

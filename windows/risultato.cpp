@@ -77,12 +77,10 @@ void TFormrisultato::FormShow()
     const exercise::Verdict& verdict = Formesercizio->Giudica();
     Label5->setCaption(QString::fromStdString(verdict.leftNumber));
     Label2->setCaption(QString::fromStdString(verdict.rightNumber));
-    Label2->setVisible(verdict.rightNumberShown);
     Label1->setCaption(QString::fromStdString(verdict.word));
-    Label1->setVisible(verdict.wordShown);
     Label3->setCaption(QString::fromStdString(verdict.sentence));
-    Label3->setVisible(verdict.sentenceShown);
-    Label6->setVisible(verdict.joiningWordShown);
+    // The "e" waits, hidden, for the first verdict.
+    Label6->setVisible(true);
     Button1->setCaption(QString::fromStdString(verdict.buttonCaption));
     // The button takes the focus at each activation, and a screen reader
     // speaks its description with it: the verdict as the child reads it.

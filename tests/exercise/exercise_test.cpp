@@ -64,7 +64,6 @@ TEST_F(ExerciseTest, StartsWaitingForASign)
     EXPECT_EQ(state.visible, Visibility {});
     EXPECT_EQ(state.verdict, exercise::Verdict {});
     EXPECT_EQ(state.verdict.buttonCaption, "CHIUDI");
-    EXPECT_FALSE(state.verdict.joiningWordShown);
     EXPECT_FALSE(exercise.takeFocusRequest());
 }
 
@@ -255,7 +254,6 @@ TEST_F(Judge, RightAnswerClearsTheExercise)
     EXPECT_EQ(v.word, "ESATTO");
     EXPECT_EQ(v.sentence, "è il risultato giusto !");
     EXPECT_EQ(v.buttonCaption, "ESCI");
-    EXPECT_TRUE(v.joiningWordShown && v.wordShown && v.sentenceShown && v.rightNumberShown);
 
     Visibility waiting;
     waiting.thinkingPicture = waiting.aboutButton = true;
@@ -278,7 +276,6 @@ TEST_F(Judge, WrongAnswerLeavesTheExerciseOpen)
     EXPECT_EQ(v.word, "ATTENZIONE");
     EXPECT_EQ(v.sentence, "non è corretto!");
     EXPECT_EQ(v.buttonCaption, "RIPROVA");
-    EXPECT_TRUE(v.joiningWordShown);
     EXPECT_EQ(state.visible, openExercise(false));
     EXPECT_EQ(state.firstOperand, "3");
     EXPECT_EQ(state.target, "7");
