@@ -8,8 +8,8 @@
 #include <toolkit/control.h>
 #include <toolkit/layout.h>
 
-#include <algorithm>
 #include <array>
+#include <string_view>
 #include <variant>
 
 TFormesercizio* Formesercizio = nullptr;
@@ -28,18 +28,11 @@ QString shown(const exercise::Message& message)
         + QString::fromStdString(message.after);
 }
 
-// What a screen reader calls the two boxes after each sign; the first row
-// before any sign.
-struct OperandNames {
-    const char* sign;
-    const char* first;
-    const char* second;
-};
-constexpr std::array<OperandNames, 3> operandNames { {
-    { "", "primo numero", "secondo numero" },
-    { "+", "primo addendo", "secondo addendo" },
-    { "-", "minuendo", "sottraendo" },
-} };
+// The rules' texts are UTF-8.
+QString fromRules(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 constexpr TFont signFont { "Comic Sans MS", 21, TFontStyle::Bold, clPurple };
 constexpr TFont promptFont(TColor color)
@@ -194,22 +187,24 @@ TFormesercizio::TFormesercizio()
 
 void TFormesercizio::SpeedButton1Click()
 {
-    readBoxes();
-    exercise_.chooseAddition();
-    render();
+    choose(exercise::addition);
 }
 
 void TFormesercizio::SpeedButton2Click()
 {
-    readBoxes();
-    exercise_.chooseSubtraction();
+    choose(exercise::subtraction);
+}
+
+void TFormesercizio::choose(const exercise::Sign& sign)
+{
+    exercise_.choose(sign);
     render();
 }
 
 void TFormesercizio::SpeedButton7Click()
 {
-    readBoxes();
-    const auto outcome = exercise_.submit();
+    auto [first, second] = typedOperands();
+    const auto outcome = exercise_.submit(std::move(first), std::move(second));
     if (const auto* rejected = std::get_if<exercise::Rejected>(&outcome))
         ShowMessage(shown(rejected->message));
     else if (const auto* failed = std::get_if<exercise::Failed>(&outcome))
@@ -235,7 +230,6 @@ void TFormesercizio::Btn1Click()
 
 void TFormesercizio::Pulisci()
 {
-    readBoxes();
     exercise_.clear();
     render();
 }
@@ -247,39 +241,41 @@ bool TFormesercizio::Valido(const QString& text) const
 
 const exercise::Verdict& TFormesercizio::Giudica()
 {
-    readBoxes();
-    exercise_.judge();
+    auto [first, second] = typedOperands();
+    const exercise::Verdict& verdict = exercise_.judge(std::move(first), std::move(second));
     render();
-    return exercise_.state().verdict;
+    return verdict;
 }
 
-void TFormesercizio::readBoxes()
+std::pair<std::string, std::string> TFormesercizio::typedOperands() const
 {
-    auto& state = exercise_.state();
-    state.firstOperand = Edit2->text().toStdString();
-    state.secondOperand = Edit1->text().toStdString();
+    const TEdit* firstOperandBox = Edit2;
+    const TEdit* secondOperandBox = Edit1;
+    return { firstOperandBox->text().toStdString(), secondOperandBox->text().toStdString() };
 }
 
 void TFormesercizio::render()
 {
     const auto& state = exercise_.state();
     const auto& visible = state.visible;
-    Label7->setCaption(QString::fromStdString(state.Segno));
-    Label8->setCaption(QString::fromStdString(state.target));
+    TEdit* const firstOperandBox = Edit2;
+    TEdit* const secondOperandBox = Edit1;
+    Label7->setCaption(fromRules(state.Segno()));
+    Label8->setCaption(fromRules(state.target));
     // Only a changed text is written back, so the caret and selection of a
     // box that kept its text stay where the child left them.
-    if (Edit2->text() != QString::fromStdString(state.firstOperand))
-        Edit2->setText(QString::fromStdString(state.firstOperand));
-    if (Edit1->text() != QString::fromStdString(state.secondOperand))
-        Edit1->setText(QString::fromStdString(state.secondOperand));
+    if (firstOperandBox->text() != fromRules(state.firstOperand))
+        firstOperandBox->setText(fromRules(state.firstOperand));
+    if (secondOperandBox->text() != fromRules(state.secondOperand))
+        secondOperandBox->setText(fromRules(state.secondOperand));
 
     Label5->setVisible(visible.addendsPrompt);
     Label4->setVisible(visible.subtractionPrompt);
     Label7->setVisible(visible.signDisplay);
     Label8->setVisible(visible.targetDisplay);
     Label9->setVisible(visible.equalsSign);
-    Edit2->setVisible(visible.firstOperandBox);
-    Edit1->setVisible(visible.secondOperandBox);
+    firstOperandBox->setVisible(visible.firstOperandBox);
+    secondOperandBox->setVisible(visible.secondOperandBox);
     SpeedButton7->setVisible(visible.goButton);
     Btn1->setVisible(visible.aboutButton);
     Image2->setVisible(visible.thinkingPicture);
@@ -287,26 +283,27 @@ void TFormesercizio::render()
     describeRow();
 
     if (exercise_.takeFocusRequest())
-        Edit2->SetFocus();
+        firstOperandBox->SetFocus();
 }
 
 void TFormesercizio::describeRow()
 {
     const auto& state = exercise_.state();
-    const auto names = std::find_if(operandNames.begin(),
-        operandNames.end(),
-        [&state](const OperandNames& row) { return state.Segno == row.sign; });
-    const OperandNames& boxes = names == operandNames.end() ? operandNames.front() : *names;
-    setAccessibleNameOf(Edit2, QString::fromUtf8(boxes.first));
-    setAccessibleNameOf(Edit1, QString::fromUtf8(boxes.second));
+    TEdit* const firstOperandBox = Edit2;
+    TEdit* const secondOperandBox = Edit1;
+    // Before any sign the boxes are just the first and the second number.
+    setAccessibleNameOf(firstOperandBox,
+        state.sign ? fromRules(state.sign->firstOperandName) : QStringLiteral("primo numero"));
+    setAccessibleNameOf(secondOperandBox,
+        state.sign ? fromRules(state.sign->secondOperandName) : QStringLiteral("secondo numero"));
     // The whole task on each box, for a reader who meets a box before the
     // row around it.
     QString task;
     if (state.visible.targetDisplay) {
-        const QString target = QString::fromStdString(state.target);
-        task = QStringLiteral("? ") + QString::fromStdString(state.Segno) + QStringLiteral(" ? = ")
-            + target + QStringLiteral(": scrivi due numeri che danno ") + target;
+        const QString target = fromRules(state.target);
+        task = QStringLiteral("? ") + fromRules(state.Segno()) + QStringLiteral(" ? = ") + target
+            + QStringLiteral(": scrivi due numeri che danno ") + target;
     }
-    setAccessibleDescriptionOf(Edit2, task);
-    setAccessibleDescriptionOf(Edit1, task);
+    setAccessibleDescriptionOf(firstOperandBox, task);
+    setAccessibleDescriptionOf(secondOperandBox, task);
 }

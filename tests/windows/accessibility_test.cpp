@@ -191,6 +191,7 @@ TEST_F(Accessibility, PointingFindsTheControlOnTopNotTheFrameAround)
 struct SignRow {
     const char* name;
     char sign;
+    char other;
     const char* first;
     const char* second;
     friend std::ostream& operator<<(std::ostream& os, const SignRow& row) { return os << row.name; }
@@ -201,10 +202,9 @@ class BoxNames : public Accessibility, public testing::WithParamInterface<SignRo
 TEST_P(BoxNames, FollowTheSignAndTellTheWholeTask)
 {
     const SignRow& row = GetParam();
-    const char other = row.sign == '+' ? '-' : '+';
     // The other sign first: the names must follow each choice, not the first.
     nextTarget(31);
-    choose(other);
+    choose(row.other);
     nextTarget(23);
     choose(row.sign);
     const QString task
@@ -231,8 +231,8 @@ TEST_P(BoxNames, FollowTheSignAndTellTheWholeTask)
 
 INSTANTIATE_TEST_SUITE_P(Signs,
     BoxNames,
-    testing::Values(SignRow { "addition", '+', "primo addendo", "secondo addendo" },
-        SignRow { "subtraction", '-', "minuendo", "sottraendo" }),
+    testing::Values(SignRow { "addition", '+', '-', "primo addendo", "secondo addendo" },
+        SignRow { "subtraction", '-', '+', "minuendo", "sottraendo" }),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Accessibility, BoxesHaveNamesBeforeAnySign)
