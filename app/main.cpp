@@ -1,4 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+
+// Addendi in four layers, each a library that uses only the ones below it:
+//
+// app/       this file: opens the application, creates the three forms in
+//            order (the exercise window first: it is the main one) and runs.
+// windows/   the three forms, each a layout table and its handlers. The
+//            exercise window owns the one Exercise: a button hands it the
+//            texts of the two boxes, and the window shows the state it gets
+//            back. The result window asks the exercise window for a verdict
+//            every time it becomes active, and shows it.
+// toolkit/   forms and controls on Qt Widgets, built from the layout tables,
+//            with the focus, activation and box behaviours the windows need.
+// exercise/  the rules and the reading of numbers, plain C++ without Qt.
 #include <about.h>
 #include <esercizio.h>
 #include <risultato.h>

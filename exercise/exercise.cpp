@@ -42,6 +42,7 @@ Exercise::Exercise(TimeOfDay clock)
 void Exercise::clear()
 {
     auto& v = state_.visible;
+    // The program's own rule, not a slip: the addends prompt goes, "-"'s prompt and Segno stay.
     v.addendsPrompt = false;
     v.firstOperandBox = false;
     v.signDisplay = false;
@@ -54,36 +55,18 @@ void Exercise::clear()
     v.goButton = false;
 }
 
-void Exercise::chooseAddition()
+void Exercise::choose(const Sign& sign)
 {
     auto& v = state_.visible;
     clear();
-    state_.Segno = "+";
-    v.addendsPrompt = true;
-    v.subtractionPrompt = false;
+    state_.sign = &sign;
+    v.addendsPrompt = sign.addendsPrompt;
+    v.subtractionPrompt = sign.subtractionPrompt;
     v.thinkingPicture = true;
     v.signDisplay = true;
     drawNewTarget();
     v.equalsSign = true;
-    v.secondOperandBox = true;
     v.firstOperandBox = true;
-    v.goButton = true;
-    v.aboutButton = true;
-    state_.focusFirstOperand = true;
-}
-
-void Exercise::chooseSubtraction()
-{
-    auto& v = state_.visible;
-    clear();
-    state_.Segno = "-";
-    v.addendsPrompt = false;
-    v.thinkingPicture = true;
-    v.subtractionPrompt = true;
-    v.firstOperandBox = true;
-    v.signDisplay = true;
-    drawNewTarget();
-    v.equalsSign = true;
     v.secondOperandBox = true;
     v.goButton = true;
     v.aboutButton = true;
@@ -96,52 +79,47 @@ void Exercise::drawNewTarget()
     state_.visible.targetDisplay = true;
 }
 
-SubmitOutcome Exercise::submit()
+SubmitOutcome Exercise::submit(std::string first, std::string second)
 {
-    const std::string& second = state_.secondOperand;
-    if (!isWholeNumber(second))
+    state_.firstOperand = std::move(first);
+    state_.secondOperand = std::move(second);
+    if (!isWholeNumber(state_.secondOperand))
         // A space, then the sentence with a leading space of its own.
-        return Rejected { { " ", second, "  non è un numero!" } };
+        return Rejected { { " ", state_.secondOperand, "  non è un numero!" } };
 
     // VAI is hidden until a sign is chosen; without one nothing is read.
-    if (state_.Segno != "+" && state_.Segno != "-")
+    if (!state_.sign)
         return Accepted { state_.Calcolato };
     try {
         // Two 32-bit operands never overflow 64 bits: a sum that wrapped
         // would tell a child that a wrong pair is right.
         const std::int64_t a = readNumber(state_.firstOperand);
-        const std::int64_t b = readNumber(second);
-        state_.Calcolato = state_.Segno == "+" ? a + b : a - b;
+        const std::int64_t b = readNumber(state_.secondOperand);
+        state_.Calcolato = state_.sign->operation(a, b);
     } catch (const ConversionError& error) {
         return Failed { error };
     }
     return Accepted { state_.Calcolato };
 }
 
-bool Exercise::judge()
+const Verdict& Exercise::judge(std::string first, std::string second)
 {
+    state_.firstOperand = std::move(first);
+    state_.secondOperand = std::move(second);
     auto& verdict = state_.verdict;
     verdict.leftNumber = state_.firstOperand;
     verdict.rightNumber = state_.secondOperand;
-    verdict.rightNumberShown = true;
-    const bool right = readNumber(state_.target) == state_.Calcolato;
-    if (right) {
+    if (readNumber(state_.target) == state_.Calcolato) {
         verdict.word = "ESATTO";
-        verdict.wordShown = true;
         verdict.sentence = "è il risultato giusto !";
-        verdict.sentenceShown = true;
-        verdict.joiningWordShown = true;
         verdict.buttonCaption = "ESCI";
         clear();
     } else {
         verdict.word = "ATTENZIONE";
-        verdict.wordShown = true;
-        verdict.joiningWordShown = true;
         verdict.sentence = "non è corretto!";
-        verdict.sentenceShown = true;
         verdict.buttonCaption = "RIPROVA";
     }
-    return right;
+    return verdict;
 }
 
 bool Exercise::takeFocusRequest()

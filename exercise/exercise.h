@@ -3,17 +3,9 @@
 
 // Addendi works backwards from a result: it draws a target from 0 to 49 and
 // the child types two numbers that give it, two addends or a minuend and a
-// subtrahend.
-//
-// exercise/  this state and its rules, plain C++. One Exercise lives as long
-//            as the program; each button of the exercise window is one
-//            operation here, and the window renders the state afterwards.
-// toolkit/   the small VCL-style control layer on Qt Widgets.
-// windows/   the three forms. The exercise window owns the Exercise, copies
-//            its boxes into firstOperand/secondOperand before an operation and
-//            renders the state after it; the result window runs judge() on
-//            every activation and renders the verdict.
-// app/       start-up: creates the three forms and runs the event loop.
+// subtrahend. An Exercise is that state and one operation for each thing the
+// child does; an operation takes what the child typed as its arguments and
+// leaves the state, or returns what there is to show.
 
 #include "number.h"
 
@@ -21,10 +13,45 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
 namespace exercise {
+
+// A sign the child can choose, one row each: a new sign is a row here and a
+// button that chooses it.
+struct Sign {
+    // What the sign display shows while this sign is chosen: Segno.
+    std::string_view text;
+    // The prompt shown under it; choosing a sign sets both.
+    bool addendsPrompt = false;
+    bool subtractionPrompt = false;
+    // What the two operands are called under it, as a screen reader names
+    // the boxes.
+    std::string_view firstOperandName;
+    std::string_view secondOperandName;
+    // Exact for any two 32-bit operands.
+    std::int64_t (*operation)(std::int64_t first, std::int64_t second) = nullptr;
+};
+
+inline constexpr Sign addition {
+    .text = "+",
+    .addendsPrompt = true,
+    .subtractionPrompt = false,
+    .firstOperandName = "primo addendo",
+    .secondOperandName = "secondo addendo",
+    .operation = [](std::int64_t first, std::int64_t second) { return first + second; },
+};
+
+inline constexpr Sign subtraction {
+    .text = "-",
+    .addendsPrompt = false,
+    .subtractionPrompt = true,
+    .firstOperandName = "minuendo",
+    .secondOperandName = "sottraendo",
+    .operation = [](std::int64_t first, std::int64_t second) { return first - second; },
+};
 
 // What the exercise window shows besides its sign buttons.
 struct Visibility {
@@ -42,26 +69,26 @@ struct Visibility {
     friend bool operator==(const Visibility&, const Visibility&) = default;
 };
 
-// The content of the result window.
+// The content of the result window. Every verdict shows all of it, the
+// joining word too.
 struct Verdict {
     std::string leftNumber;
     std::string rightNumber;
     std::string word;
     std::string sentence;
     std::string buttonCaption = "CHIUDI";
-    bool rightNumberShown = true;
-    bool wordShown = true;
-    bool sentenceShown = true;
-    bool joiningWordShown = false;
 
     friend bool operator==(const Verdict&, const Verdict&) = default;
 };
 
 struct State {
-    std::string Segno;
+    // The sign last chosen, one of the rows above; none at start-up.
+    const Sign* sign = nullptr;
     // Exact: the sum or difference of two 32-bit operands.
     std::int64_t Calcolato = 0;
     std::string target = "0";
+    // What the two boxes are to show: the texts the last submit or judge
+    // was given, or "?" after a clear or a choice.
     std::string firstOperand = "?";
     std::string secondOperand = "?";
     Visibility visible;
@@ -69,6 +96,9 @@ struct State {
     // Set when an operation wants the keyboard focus in the first operand
     // box; the window takes it with Exercise::takeFocusRequest().
     bool focusFirstOperand = false;
+
+    // The sign display's text.
+    std::string_view Segno() const { return sign ? sign->text : std::string_view(); }
 };
 
 // The second operand is not a whole number; message is for the plain box.
@@ -96,17 +126,17 @@ class Exercise {
 public:
     explicit Exercise(TimeOfDay clock = utcTimeOfDay);
 
-    State& state() { return state_; }
     const State& state() const { return state_; }
 
     // Pulisci: back to waiting for a sign.
     void clear();
-    void chooseAddition();
-    void chooseSubtraction();
-    SubmitOutcome submit();
-    // The verdict of the result window; a right answer clears the exercise.
-    // Returns whether the answer was right.
-    bool judge();
+    // `sign` is one of the rows above, which live as long as the program.
+    void choose(const Sign& sign);
+    // VAI, with the texts of the first and the second operand box.
+    SubmitOutcome submit(std::string first, std::string second);
+    // The verdict of the result window on the two texts, against the target;
+    // a right answer clears the exercise.
+    const Verdict& judge(std::string first, std::string second);
 
     bool takeFocusRequest();
     void setClock(TimeOfDay clock) { clock_ = std::move(clock); }

@@ -2,11 +2,11 @@
 #pragma once
 
 // A form's layout is a fixed table: one row a control, in creation order,
-// with its member, name, place, text, font, colour, visibility, tab order
-// and handler. build() makes the controls from it when the form is created;
-// afterwards code changes only texts, visibility, colours and focus. During
-// the program's start-up a control not on screen gets its font, text and
-// pictures only when it is first needed (see TForm::dress).
+// with its member, name, role, place, text, font, colour, visibility, tab
+// order and handler. build() makes the controls from it when the form is
+// created; afterwards code changes only texts, visibility, colours and
+// focus. During the program's start-up a control not on screen gets its
+// font, text and pictures only when it is first needed (see TForm::dress).
 
 #include "application.h"
 #include "buttons.h"
@@ -17,7 +17,9 @@
 #include "memo.h"
 #include "timer.h"
 
+#include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 #include <span>
@@ -39,9 +41,23 @@ using ControlMember = std::variant<TBevel * F::*,
     TBitBtn * F::*,
     TTimer * F::*>;
 
+// The property a control carries its row's role in.
+inline constexpr char roleProperty[] = "role";
+
+// A control as a message names it: "Edit2 (first operand box)".
+inline QString nameAndRole(const QObject* control)
+{
+    const QString role = control->property(roleProperty).toString();
+    return role.isEmpty() ? control->objectName()
+                          : control->objectName() + QStringLiteral(" (") + role + u')';
+}
+
 template <class F> struct ControlRow {
     ControlMember<F> member;
     const char* name;
+    // What the control is for, in the code's words ("sign display"). Never
+    // shown or spoken: it names the control in messages (nameAndRole).
+    const char* role = nullptr;
     QRect bounds {};
     // A caption, a box's text, a memo's lines (one a "\n"), or what a
     // screen reader says of a picture.
@@ -86,6 +102,8 @@ void make(F& form,
     if constexpr (std::is_same_v<T, TTimer>) {
         auto* timer = new TTimer(&form);
         timer->setObjectName(QString::fromUtf8(row.name));
+        if (row.role)
+            timer->setProperty(roleProperty, QString::fromUtf8(row.role));
         timer->setInterval(row.interval);
         if (row.handler)
             timer->setOnTimer([&form, handler = row.handler] { (form.*handler)(); });
@@ -95,6 +113,8 @@ void make(F& form,
         auto* control = new T(form.canvas());
         form.*member = control;
         control->setObjectName(QString::fromUtf8(row.name));
+        if (row.role)
+            control->setProperty(roleProperty, QString::fromUtf8(row.role));
         control->setGeometry(form.scaled(row.bounds));
         if constexpr (requires { control->setColor(*row.color); }) {
             if (row.color)

@@ -26,11 +26,13 @@ const FormLayout form {
 const std::array<ControlRow<F>, 4> controls { {
     { .member = &F::Image1,
         .name = "Image1",
+        .role = "girl picture",
         .bounds = { 24, 16, 105, 105 },
         .text = "una bambina con il vestito rosa",
         .picture = ":/assets/girl.png" },
     { .member = &F::Memo1,
         .name = "Memo1",
+        .role = "authors box",
         .bounds = { 120, 16, 185, 65 },
         .text = "Io sono il gruppo di Addendi\n"
                 "Il mio indirizzo web : \n"
@@ -42,12 +44,17 @@ const std::array<ControlRow<F>, 4> controls { {
         .tabOrder = 0 },
     { .member = &F::BitBtn1,
         .name = "BitBtn1",
+        .role = "close button",
         .bounds = { 232, 128, 75, 25 },
         .text = "&Chiudi",
         .tabOrder = 1,
         .picture = ":/assets/close.png",
         .kind = TBitBtn::Kind::Close },
-    { .member = &F::Timer1, .name = "Timer1", .handler = &F::Timer1Timer, .interval = 500 },
+    { .member = &F::Timer1,
+        .name = "Timer1",
+        .role = "blink timer",
+        .handler = &F::Timer1Timer,
+        .interval = 500 },
 } };
 
 } // namespace

@@ -8,8 +8,8 @@
 #include <toolkit/control.h>
 #include <toolkit/layout.h>
 
-#include <algorithm>
 #include <array>
+#include <string_view>
 #include <variant>
 
 TFormesercizio* Formesercizio = nullptr;
@@ -28,18 +28,11 @@ QString shown(const exercise::Message& message)
         + QString::fromStdString(message.after);
 }
 
-// What a screen reader calls the two boxes after each sign; the first row
-// before any sign.
-struct OperandNames {
-    const char* sign;
-    const char* first;
-    const char* second;
-};
-constexpr std::array<OperandNames, 3> operandNames { {
-    { "", "primo numero", "secondo numero" },
-    { "+", "primo addendo", "secondo addendo" },
-    { "-", "minuendo", "sottraendo" },
-} };
+// The rules' texts are UTF-8.
+QString fromRules(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 constexpr TFont signFont { "Comic Sans MS", 21, TFontStyle::Bold, clPurple };
 constexpr TFont promptFont(TColor color)
@@ -65,15 +58,22 @@ const FormLayout form {
 const std::array<ControlRow<F>, 20> controls { {
     { .member = &F::Bevel2,
         .name = "Bevel2",
+        .role = "subtraction frame",
         .bounds = { 256, 40, 89, 65 },
         .accessibleName = "segno meno" },
     { .member = &F::Bevel1,
         .name = "Bevel1",
+        .role = "addition frame",
         .bounds = { 160, 40, 89, 65 },
         .accessibleName = "segno più" },
-    { .member = &F::Label1, .name = "Label1", .bounds = { 176, 80, 62, 19 }, .text = "Addizione" },
+    { .member = &F::Label1,
+        .name = "Label1",
+        .role = "addition caption",
+        .bounds = { 176, 80, 62, 19 },
+        .text = "Addizione" },
     { .member = &F::SpeedButton1,
         .name = "SpeedButton1",
+        .role = "addition button",
         .bounds = { 192, 48, 33, 25 },
         .text = "+",
         .description = "Addizione",
@@ -81,10 +81,12 @@ const std::array<ControlRow<F>, 20> controls { {
         .handler = &F::SpeedButton1Click },
     { .member = &F::Label2,
         .name = "Label2",
+        .role = "subtraction caption",
         .bounds = { 264, 80, 73, 19 },
         .text = "Sottrazione" },
     { .member = &F::SpeedButton2,
         .name = "SpeedButton2",
+        .role = "subtraction button",
         .bounds = { 280, 48, 33, 25 },
         .text = "-",
         .description = "Sottrazione",
@@ -92,22 +94,26 @@ const std::array<ControlRow<F>, 20> controls { {
         .handler = &F::SpeedButton2Click },
     { .member = &F::Label3,
         .name = "Label3",
+        .role = "sign prompt",
         .bounds = { 176, 8, 150, 24 },
         .text = "Scegli il segno",
         .font = promptFont(clWindowText) },
     { .member = &F::Label5,
         .name = "Label5",
+        .role = "addends prompt",
         .bounds = { 88, 144, 230, 24 },
         .text = "quali sono gli addendi?",
         .font = promptFont(clMaroon),
         .visible = false },
     { .member = &F::Label7,
         .name = "Label7",
+        .role = "sign display",
         .bounds = { 144, 224, 103, 37 },
         .font = rowFont(clBlue),
         .visible = false },
     { .member = &F::Label8,
         .name = "Label8",
+        .role = "target display",
         .bounds = { 304, 224, 20, 37 },
         .text = "0",
         .description = "risultato",
@@ -115,12 +121,14 @@ const std::array<ControlRow<F>, 20> controls { {
         .visible = false },
     { .member = &F::Label9,
         .name = "Label9",
+        .role = "equals sign",
         .bounds = { 256, 224, 21, 37 },
         .text = "=",
         .font = rowFont(clWindowText),
         .visible = false },
     { .member = &F::SpeedButton7,
         .name = "SpeedButton7",
+        .role = "go button",
         .bounds = { 472, 200, 57, 49 },
         .text = "VAI",
         .description = "controlla il risultato",
@@ -129,23 +137,27 @@ const std::array<ControlRow<F>, 20> controls { {
         .handler = &F::SpeedButton7Click },
     { .member = &F::Label4,
         .name = "Label4",
+        .role = "subtraction prompt",
         .bounds = { 80, 160, 314, 24 },
         .text = "scrivi il minuendo e il sottraendo",
         .font = promptFont(clMaroon),
         .visible = false },
     { .member = &F::Image1,
         .name = "Image1",
+        .role = "girl picture",
         .bounds = { 24, 16, 105, 105 },
         .text = "una bambina con il vestito rosa",
         .picture = ":/assets/girl.png" },
     { .member = &F::Image2,
         .name = "Image2",
+        .role = "thinking picture",
         .bounds = { -16, 192, 105, 105 },
         .text = "un bambino che pensa con la matita sulle labbra",
         .visible = false,
         .picture = ":/assets/thinking.png" },
     { .member = &F::Edit1,
         .name = "Edit1",
+        .role = "second operand box",
         .bounds = { 192, 224, 49, 45 },
         .text = "?",
         .font = rowFont(clYellow),
@@ -154,6 +166,7 @@ const std::array<ControlRow<F>, 20> controls { {
         .tabOrder = 0 },
     { .member = &F::Button1,
         .name = "Button1",
+        .role = "exit button",
         .bounds = { 472, 304, 57, 25 },
         .text = "ESCI",
         .font = buttonFont,
@@ -161,6 +174,7 @@ const std::array<ControlRow<F>, 20> controls { {
         .handler = &F::Button1Click },
     { .member = &F::Button2,
         .name = "Button2",
+        .role = "clear button",
         .bounds = { 472, 264, 57, 25 },
         .text = "Cancella",
         .font = buttonFont,
@@ -168,6 +182,7 @@ const std::array<ControlRow<F>, 20> controls { {
         .handler = &F::Button2Click },
     { .member = &F::Edit2,
         .name = "Edit2",
+        .role = "first operand box",
         .bounds = { 88, 224, 49, 45 },
         .text = "?",
         .font = rowFont(clYellow),
@@ -176,6 +191,7 @@ const std::array<ControlRow<F>, 20> controls { {
         .tabOrder = 3 },
     { .member = &F::Btn1,
         .name = "Btn1",
+        .role = "about button",
         .bounds = { 424, 8, 105, 33 },
         .text = "A proposito",
         .visible = false,
@@ -194,22 +210,24 @@ TFormesercizio::TFormesercizio()
 
 void TFormesercizio::SpeedButton1Click()
 {
-    readBoxes();
-    exercise_.chooseAddition();
-    render();
+    choose(exercise::addition);
 }
 
 void TFormesercizio::SpeedButton2Click()
 {
-    readBoxes();
-    exercise_.chooseSubtraction();
+    choose(exercise::subtraction);
+}
+
+void TFormesercizio::choose(const exercise::Sign& sign)
+{
+    exercise_.choose(sign);
     render();
 }
 
 void TFormesercizio::SpeedButton7Click()
 {
-    readBoxes();
-    const auto outcome = exercise_.submit();
+    auto [first, second] = typedOperands();
+    const auto outcome = exercise_.submit(std::move(first), std::move(second));
     if (const auto* rejected = std::get_if<exercise::Rejected>(&outcome))
         ShowMessage(shown(rejected->message));
     else if (const auto* failed = std::get_if<exercise::Failed>(&outcome))
@@ -235,7 +253,6 @@ void TFormesercizio::Btn1Click()
 
 void TFormesercizio::Pulisci()
 {
-    readBoxes();
     exercise_.clear();
     render();
 }
@@ -247,39 +264,41 @@ bool TFormesercizio::Valido(const QString& text) const
 
 const exercise::Verdict& TFormesercizio::Giudica()
 {
-    readBoxes();
-    exercise_.judge();
+    auto [first, second] = typedOperands();
+    const exercise::Verdict& verdict = exercise_.judge(std::move(first), std::move(second));
     render();
-    return exercise_.state().verdict;
+    return verdict;
 }
 
-void TFormesercizio::readBoxes()
+std::pair<std::string, std::string> TFormesercizio::typedOperands() const
 {
-    auto& state = exercise_.state();
-    state.firstOperand = Edit2->text().toStdString();
-    state.secondOperand = Edit1->text().toStdString();
+    const TEdit* firstOperandBox = Edit2;
+    const TEdit* secondOperandBox = Edit1;
+    return { firstOperandBox->text().toStdString(), secondOperandBox->text().toStdString() };
 }
 
 void TFormesercizio::render()
 {
     const auto& state = exercise_.state();
     const auto& visible = state.visible;
-    Label7->setCaption(QString::fromStdString(state.Segno));
-    Label8->setCaption(QString::fromStdString(state.target));
+    TEdit* const firstOperandBox = Edit2;
+    TEdit* const secondOperandBox = Edit1;
+    Label7->setCaption(fromRules(state.Segno()));
+    Label8->setCaption(fromRules(state.target));
     // Only a changed text is written back, so the caret and selection of a
     // box that kept its text stay where the child left them.
-    if (Edit2->text() != QString::fromStdString(state.firstOperand))
-        Edit2->setText(QString::fromStdString(state.firstOperand));
-    if (Edit1->text() != QString::fromStdString(state.secondOperand))
-        Edit1->setText(QString::fromStdString(state.secondOperand));
+    if (firstOperandBox->text() != fromRules(state.firstOperand))
+        firstOperandBox->setText(fromRules(state.firstOperand));
+    if (secondOperandBox->text() != fromRules(state.secondOperand))
+        secondOperandBox->setText(fromRules(state.secondOperand));
 
     Label5->setVisible(visible.addendsPrompt);
     Label4->setVisible(visible.subtractionPrompt);
     Label7->setVisible(visible.signDisplay);
     Label8->setVisible(visible.targetDisplay);
     Label9->setVisible(visible.equalsSign);
-    Edit2->setVisible(visible.firstOperandBox);
-    Edit1->setVisible(visible.secondOperandBox);
+    firstOperandBox->setVisible(visible.firstOperandBox);
+    secondOperandBox->setVisible(visible.secondOperandBox);
     SpeedButton7->setVisible(visible.goButton);
     Btn1->setVisible(visible.aboutButton);
     Image2->setVisible(visible.thinkingPicture);
@@ -287,26 +306,27 @@ void TFormesercizio::render()
     describeRow();
 
     if (exercise_.takeFocusRequest())
-        Edit2->focusAndSelectAll();
+        firstOperandBox->focusAndSelectAll();
 }
 
 void TFormesercizio::describeRow()
 {
     const auto& state = exercise_.state();
-    const auto names = std::find_if(operandNames.begin(),
-        operandNames.end(),
-        [&state](const OperandNames& row) { return state.Segno == row.sign; });
-    const OperandNames& boxes = names == operandNames.end() ? operandNames.front() : *names;
-    setAccessibleNameOf(Edit2, QString::fromUtf8(boxes.first));
-    setAccessibleNameOf(Edit1, QString::fromUtf8(boxes.second));
+    TEdit* const firstOperandBox = Edit2;
+    TEdit* const secondOperandBox = Edit1;
+    // Before any sign the boxes are just the first and the second number.
+    setAccessibleNameOf(firstOperandBox,
+        state.sign ? fromRules(state.sign->firstOperandName) : QStringLiteral("primo numero"));
+    setAccessibleNameOf(secondOperandBox,
+        state.sign ? fromRules(state.sign->secondOperandName) : QStringLiteral("secondo numero"));
     // The whole task on each box, for a reader who meets a box before the
     // row around it.
     QString task;
     if (state.visible.targetDisplay) {
-        const QString target = QString::fromStdString(state.target);
-        task = QStringLiteral("? ") + QString::fromStdString(state.Segno) + QStringLiteral(" ? = ")
-            + target + QStringLiteral(": scrivi due numeri che danno ") + target;
+        const QString target = fromRules(state.target);
+        task = QStringLiteral("? ") + fromRules(state.Segno()) + QStringLiteral(" ? = ") + target
+            + QStringLiteral(": scrivi due numeri che danno ") + target;
     }
-    setAccessibleDescriptionOf(Edit2, task);
-    setAccessibleDescriptionOf(Edit1, task);
+    setAccessibleDescriptionOf(firstOperandBox, task);
+    setAccessibleDescriptionOf(secondOperandBox, task);
 }

@@ -9,6 +9,9 @@
 #include <toolkit/graphics.h>
 #include <toolkit/label.h>
 
+#include <string>
+#include <utility>
+
 // The main window: the sign buttons, the exercise row to fill in, and the
 // buttons to check, clear, leave and open the about window. It owns the
 // exercise and renders it after every operation.
@@ -56,7 +59,9 @@ public:
     void setTimeOfDay(exercise::TimeOfDay clock) { exercise_.setClock(std::move(clock)); }
 
 private:
-    void readBoxes();
+    // What the child typed: the first operand, then the second.
+    std::pair<std::string, std::string> typedOperands() const;
+    void choose(const exercise::Sign& sign);
     void render();
     // The boxes' names and descriptions, which follow the sign and target.
     void describeRow();

@@ -35,29 +35,35 @@ const FormLayout form {
 const std::array<ControlRow<F>, 6> controls { {
     { .member = &F::Label1,
         .name = "Label1",
+        .role = "verdict word",
         .bounds = { 48, 32, 194, 56 },
         .font = TFont { "Arial", 48, TFontStyle::Bold, clBlue } },
     { .member = &F::Label2,
         .name = "Label2",
+        .role = "right number",
         .bounds = { 144, 112, 204, 75 },
         .font = numberFont(clPurple) },
     { .member = &F::Label3,
         .name = "Label3",
+        .role = "verdict sentence",
         .bounds = { 48, 184, 185, 24 },
         .font = TFont { "Arial", 21, TFontStyle::Bold, clPurple } },
     { .member = &F::Label5,
         .name = "Label5",
+        .role = "left number",
         .bounds = { 40, 112, 204, 75 },
         .font = numberFont(clFuchsia),
         .color = clAqua },
     { .member = &F::Label6,
         .name = "Label6",
+        .role = "joining word",
         .bounds = { 112, 136, 19, 37 },
         .text = "e",
         .font = TFont { "MS Sans Serif", 32, TFontStyle::Bold, clYellow },
         .visible = false },
     { .member = &F::Button1,
         .name = "Button1",
+        .role = "close button",
         .bounds = { 256, 216, 75, 25 },
         .text = "CHIUDI",
         .font = TFont { "MS Sans Serif", 13, TFontStyle::Bold, clWindowText },
@@ -77,12 +83,10 @@ void TFormrisultato::FormShow()
     const exercise::Verdict& verdict = Formesercizio->Giudica();
     Label5->setCaption(QString::fromStdString(verdict.leftNumber));
     Label2->setCaption(QString::fromStdString(verdict.rightNumber));
-    Label2->setVisible(verdict.rightNumberShown);
     Label1->setCaption(QString::fromStdString(verdict.word));
-    Label1->setVisible(verdict.wordShown);
     Label3->setCaption(QString::fromStdString(verdict.sentence));
-    Label3->setVisible(verdict.sentenceShown);
-    Label6->setVisible(verdict.joiningWordShown);
+    // The "e" waits, hidden, for the first verdict.
+    Label6->setVisible(true);
     Button1->setCaption(QString::fromStdString(verdict.buttonCaption));
     // The button takes the focus at each activation, and a screen reader
     // speaks its description with it: the verdict as the child reads it.

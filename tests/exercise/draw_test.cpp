@@ -20,8 +20,8 @@ TEST(Draw, SameMillisecondSameTarget)
     auto now = 8h + 15min;
     exercise::Exercise first { [&] { return now; } };
     exercise::Exercise second { [&] { return now; } };
-    first.chooseAddition();
-    second.chooseSubtraction();
+    first.choose(exercise::addition);
+    second.choose(exercise::subtraction);
     EXPECT_EQ(first.state().target, second.state().target);
 }
 
@@ -50,9 +50,9 @@ TEST(Draw, TheClockIsAskedAtEveryChoice)
         ++asked;
         return exercise::testing::timeDrawing(asked == 1 ? 11 : 37);
     } };
-    ex.chooseAddition();
+    ex.choose(exercise::addition);
     EXPECT_EQ(ex.state().target, "11");
-    ex.chooseSubtraction();
+    ex.choose(exercise::subtraction);
     EXPECT_EQ(ex.state().target, "37");
     EXPECT_EQ(asked, 2);
 }

@@ -15,22 +15,38 @@ namespace {
 
 using namespace std::chrono_literals;
 using exercise::Accepted;
+using exercise::addition;
 using exercise::Exercise;
 using exercise::Failed;
 using exercise::Rejected;
+using exercise::Sign;
+using exercise::subtraction;
+using exercise::Verdict;
 using exercise::Visibility;
 using exercise::testing::timeDrawing;
 
-// The exercise window's content while an exercise is open, apart from the
-// two prompts.
-Visibility openExercise(bool addition)
+enum class Prompt { addends, minuendAndSubtrahend };
+
+// The exercise window's content while an exercise is open.
+Visibility openExercise(Prompt prompt)
 {
     Visibility v;
-    v.addendsPrompt = addition;
-    v.subtractionPrompt = !addition;
+    v.addendsPrompt = prompt == Prompt::addends;
+    v.subtractionPrompt = prompt == Prompt::minuendAndSubtrahend;
     v.signDisplay = v.targetDisplay = v.equalsSign = true;
     v.firstOperandBox = v.secondOperandBox = v.goButton = true;
     v.aboutButton = v.thinkingPicture = true;
+    return v;
+}
+
+// What a clear leaves of an exercise opened with `prompt`: the addends
+// prompt goes, the subtraction prompt stays, and so do the picture and the
+// about button, once shown.
+Visibility clearedAfter(Prompt prompt)
+{
+    Visibility v;
+    v.subtractionPrompt = prompt == Prompt::minuendAndSubtrahend;
+    v.thinkingPicture = v.aboutButton = true;
     return v;
 }
 
@@ -38,25 +54,32 @@ class ExerciseTest : public testing::Test {
 protected:
     std::chrono::milliseconds now = 12h + 34min + 56s + 789ms;
     Exercise exercise { [this] { return now; } };
-    exercise::State& state = exercise.state();
+    const exercise::State& state = exercise.state();
 
-    void type(std::string first, std::string second)
-    {
-        state.firstOperand = std::move(first);
-        state.secondOperand = std::move(second);
-    }
-
-    void chooseWithTarget(char sign, std::int32_t target)
+    void chooseWithTarget(const Sign& sign, std::int32_t target)
     {
         now = timeDrawing(target);
-        sign == '+' ? exercise.chooseAddition() : exercise.chooseSubtraction();
+        exercise.choose(sign);
         ASSERT_EQ(state.target, std::to_string(target));
     }
+
+    // VAI on an answer the rules accept, then the verdict the result window
+    // shows for the same two boxes.
+    const Verdict& answer(const std::string& first, const std::string& second)
+    {
+        EXPECT_TRUE(std::holds_alternative<Accepted>(exercise.submit(first, second)))
+            << first << ", " << second;
+        return exercise.judge(first, second);
+    }
+
+    // The result window judging again, with the boxes as the rules left them.
+    const Verdict& judgeAgain() { return exercise.judge(state.firstOperand, state.secondOperand); }
 };
 
 TEST_F(ExerciseTest, StartsWaitingForASign)
 {
-    EXPECT_EQ(state.Segno, "");
+    EXPECT_EQ(state.sign, nullptr);
+    EXPECT_EQ(state.Segno(), "");
     EXPECT_EQ(state.Calcolato, 0);
     EXPECT_EQ(state.target, "0");
     EXPECT_EQ(state.firstOperand, "?");
@@ -64,16 +87,36 @@ TEST_F(ExerciseTest, StartsWaitingForASign)
     EXPECT_EQ(state.visible, Visibility {});
     EXPECT_EQ(state.verdict, exercise::Verdict {});
     EXPECT_EQ(state.verdict.buttonCaption, "CHIUDI");
-    EXPECT_FALSE(state.verdict.joiningWordShown);
     EXPECT_FALSE(exercise.takeFocusRequest());
 }
 
-TEST_F(ExerciseTest, AdditionOpensAnExercise)
+struct SignCase {
+    const char* name;
+    const Sign* sign;
+    const Sign* other;
+    const char* Segno;
+    Prompt prompt;
+
+    friend std::ostream& operator<<(std::ostream& os, const SignCase& row)
+    {
+        return os << row.name;
+    }
+};
+
+const auto signCases
+    = testing::Values(SignCase { "addition", &addition, &subtraction, "+", Prompt::addends },
+        SignCase { "subtraction", &subtraction, &addition, "-", Prompt::minuendAndSubtrahend });
+
+class Choosing : public ExerciseTest, public testing::WithParamInterface<SignCase> { };
+
+TEST_P(Choosing, OpensAnExerciseWithItsPrompt)
 {
-    type("12", "3");
-    exercise.chooseAddition();
-    EXPECT_EQ(state.Segno, "+");
-    EXPECT_EQ(state.visible, openExercise(true));
+    const auto& row = GetParam();
+    exercise.submit("12", "3");
+    exercise.choose(*row.sign);
+    EXPECT_EQ(state.sign, row.sign);
+    EXPECT_EQ(state.Segno(), row.Segno);
+    EXPECT_EQ(state.visible, openExercise(row.prompt));
     EXPECT_EQ(state.target, exercise::numberToText(exercise::drawTarget(now)));
     EXPECT_EQ(state.firstOperand, "?");
     EXPECT_EQ(state.secondOperand, "?");
@@ -81,33 +124,40 @@ TEST_F(ExerciseTest, AdditionOpensAnExercise)
     EXPECT_FALSE(exercise.takeFocusRequest()) << "the request is taken once";
 }
 
-TEST_F(ExerciseTest, SubtractionOpensAnExercise)
+TEST_P(Choosing, AfterTheOtherSignSwapsThePrompts)
 {
-    exercise.chooseSubtraction();
-    EXPECT_EQ(state.Segno, "-");
-    EXPECT_EQ(state.visible, openExercise(false));
-    EXPECT_EQ(state.target, exercise::numberToText(exercise::drawTarget(now)));
-    EXPECT_TRUE(exercise.takeFocusRequest());
+    const auto& row = GetParam();
+    exercise.choose(*row.other);
+    exercise.choose(*row.sign);
+    EXPECT_EQ(state.visible, openExercise(row.prompt));
+    EXPECT_EQ(state.Segno(), row.Segno);
 }
 
-TEST_F(ExerciseTest, SwitchingSignsSwapsThePrompts)
+TEST_P(Choosing, AgainDrawsAnewAndResetsTheBoxes)
 {
-    exercise.chooseAddition();
-    exercise.chooseSubtraction();
-    EXPECT_EQ(state.visible, openExercise(false));
-    exercise.chooseAddition();
-    EXPECT_EQ(state.visible, openExercise(true));
-}
-
-TEST_F(ExerciseTest, ChoosingAgainDrawsAnewAndResetsTheBoxes)
-{
-    chooseWithTarget('+', 23);
-    type("20", "3");
-    chooseWithTarget('+', 41);
+    const auto& row = GetParam();
+    chooseWithTarget(*row.sign, 23);
+    exercise.submit("20", "3");
+    chooseWithTarget(*row.sign, 41);
     EXPECT_EQ(state.firstOperand, "?");
     EXPECT_EQ(state.secondOperand, "?");
-    EXPECT_EQ(state.visible, openExercise(true));
+    EXPECT_EQ(state.visible, openExercise(row.prompt));
 }
+
+TEST_P(Choosing, ThenClearingKeepsOnlyTheSubtractionPromptAndTheSign)
+{
+    const auto& row = GetParam();
+    chooseWithTarget(*row.sign, 9);
+    exercise.submit("10", "1");
+    exercise.clear();
+    EXPECT_EQ(state.visible, clearedAfter(row.prompt));
+    EXPECT_EQ(state.Segno(), row.Segno);
+    EXPECT_EQ(state.target, "0");
+    EXPECT_EQ(state.firstOperand, "?");
+    EXPECT_EQ(state.secondOperand, "?");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signs, Choosing, signCases, RowName {});
 
 TEST_F(ExerciseTest, ClearBeforeAnySignChangesNothing)
 {
@@ -118,42 +168,25 @@ TEST_F(ExerciseTest, ClearBeforeAnySignChangesNothing)
     EXPECT_EQ(state.secondOperand, "?");
 }
 
-TEST_F(ExerciseTest, ClearAfterSubtractionKeepsItsPromptAndPicture)
-{
-    chooseWithTarget('-', 9);
-    type("10", "1");
-    exercise.clear();
-    Visibility expected;
-    expected.subtractionPrompt = expected.thinkingPicture = expected.aboutButton = true;
-    EXPECT_EQ(state.visible, expected);
-    EXPECT_EQ(state.Segno, "-");
-    EXPECT_EQ(state.target, "0");
-    EXPECT_EQ(state.firstOperand, "?");
-    EXPECT_EQ(state.secondOperand, "?");
-}
-
-TEST_F(ExerciseTest, ClearAfterAdditionHidesItsPrompt)
-{
-    exercise.chooseAddition();
-    exercise.clear();
-    Visibility expected;
-    expected.thinkingPicture = expected.aboutButton = true;
-    EXPECT_EQ(state.visible, expected);
-    EXPECT_EQ(state.Segno, "+");
-}
-
 TEST_F(ExerciseTest, ClearKeepsCalcolato)
 {
-    exercise.chooseAddition();
-    type("2", "5");
-    exercise.submit();
+    exercise.choose(addition);
+    exercise.submit("2", "5");
     exercise.clear();
     EXPECT_EQ(state.Calcolato, 7);
 }
 
+// VAI is hidden until a sign is chosen; were it pressed, nothing is read.
+TEST_F(ExerciseTest, SubmitBeforeAnySignReadsOnlyTheSecondBox)
+{
+    EXPECT_EQ(std::get<Accepted>(exercise.submit("?", "3")).value, 0);
+    EXPECT_EQ(state.Calcolato, 0);
+    EXPECT_TRUE(std::holds_alternative<Rejected>(exercise.submit("1", "?")));
+}
+
 struct Submission {
     const char* name;
-    char sign;
+    const Sign* sign;
     std::string first;
     std::string second;
     exercise::SubmitOutcome outcome;
@@ -188,12 +221,13 @@ class Submit : public ExerciseTest, public testing::WithParamInterface<Submissio
 TEST_P(Submit, Outcome)
 {
     const auto& row = GetParam();
-    row.sign == '+' ? exercise.chooseAddition() : exercise.chooseSubtraction();
-    state.Calcolato = 99;
-    type(row.first, row.second);
+    exercise.choose(*row.sign);
+    // A value from before, which only an accepted answer replaces.
+    ASSERT_TRUE(std::holds_alternative<Accepted>(exercise.submit("99", "0")));
+    ASSERT_EQ(state.Calcolato, 99);
     const auto before = state.visible;
 
-    const auto outcome = exercise.submit();
+    const auto outcome = exercise.submit(row.first, row.second);
 
     EXPECT_EQ(describe(outcome), describe(row.outcome));
     if (const auto* rejected = std::get_if<Rejected>(&outcome)) {
@@ -208,143 +242,190 @@ TEST_P(Submit, Outcome)
 
 INSTANTIATE_TEST_SUITE_P(Operands,
     Submit,
-    testing::Values(Submission { "sum", '+', "20", "3", Accepted { 23 } },
-        Submission { "difference", '-', "10", "3", Accepted { 7 } },
-        Submission { "negative_difference", '-', "3", "10", Accepted { -7 } },
-        Submission { "hex_and_x_operands", '+', "$A", "x1E", Accepted { 40 } },
-        Submission { "spaces_before_both", '+', "  1", " 2", Accepted { 3 } },
-        Submission { "sum_past_max_is_exact", '+', "2147483647", "1", Accepted { 2147483648 } },
+    testing::Values(Submission { "sum", &addition, "20", "3", Accepted { 23 } },
+        Submission { "difference", &subtraction, "10", "3", Accepted { 7 } },
+        Submission { "negative_difference", &subtraction, "3", "10", Accepted { -7 } },
+        Submission { "hex_and_x_operands", &addition, "$A", "x1E", Accepted { 40 } },
+        Submission { "spaces_before_both", &addition, "  1", " 2", Accepted { 3 } },
         Submission {
-            "min_plus_min_is_exact", '+', "-2147483648", "-2147483648", Accepted { -4294967296 } },
+            "sum_past_max_is_exact", &addition, "2147483647", "1", Accepted { 2147483648 } },
+        Submission { "min_plus_min_is_exact",
+            &addition,
+            "-2147483648",
+            "-2147483648",
+            Accepted { -4294967296 } },
+        Submission { "difference_past_min_is_exact",
+            &subtraction,
+            "-2147483648",
+            "1",
+            Accepted { -2147483649 } },
         Submission {
-            "difference_past_min_is_exact", '-', "-2147483648", "1", Accepted { -2147483649 } },
-        Submission { "minus_min_is_exact", '-', "0", "-2147483648", Accepted { 2147483648 } },
+            "minus_min_is_exact", &subtraction, "0", "-2147483648", Accepted { 2147483648 } },
+        Submission { "widest_difference",
+            &subtraction,
+            "2147483647",
+            "-2147483648",
+            Accepted { 4294967295 } },
+        Submission { "hex_all_ones_is_minus_one", &addition, "$FFFFFFFF", "1", Accepted { 0 } },
         Submission {
-            "widest_difference", '-', "2147483647", "-2147483648", Accepted { 4294967295 } },
-        Submission { "hex_all_ones_is_minus_one", '+', "$FFFFFFFF", "1", Accepted { 0 } },
+            "second_still_question_mark", &addition, "5", "?", rejection(" ?  non è un numero!") },
         Submission {
-            "second_still_question_mark", '+', "5", "?", rejection(" ?  non è un numero!") },
-        Submission { "second_letters", '-', "5", "abc", rejection(" abc  non è un numero!") },
-        Submission { "second_empty", '+', "5", "", rejection("   non è un numero!") },
-        Submission { "second_trailing_space", '+', "5", "7 ", rejection(" 7   non è un numero!") },
+            "second_letters", &subtraction, "5", "abc", rejection(" abc  non è un numero!") },
+        Submission { "second_empty", &addition, "5", "", rejection("   non è un numero!") },
         Submission {
-            "both_bad_only_second_reported", '+', "?", "x", rejection(" x  non è un numero!") },
-        Submission { "first_still_question_mark", '+', "?", "3", failure("?") },
-        Submission { "first_bad_in_subtraction", '-', "1O", "3", failure("1O") },
-        Submission { "first_too_large", '+', "2147483648", "0", failure("2147483648") }),
+            "second_trailing_space", &addition, "5", "7 ", rejection(" 7   non è un numero!") },
+        Submission { "both_bad_only_second_reported",
+            &addition,
+            "?",
+            "x",
+            rejection(" x  non è un numero!") },
+        Submission { "first_still_question_mark", &addition, "?", "3", failure("?") },
+        Submission { "first_bad_in_subtraction", &subtraction, "1O", "3", failure("1O") },
+        Submission { "first_too_large", &addition, "2147483648", "0", failure("2147483648") }),
     RowName {});
 
-class Judge : public ExerciseTest {
-protected:
-    void submitAccepted(std::string first, std::string second)
+// A right answer under each sign: ESATTO, and the exercise cleared as
+// Pulisci clears it.
+struct RightAnswer {
+    const char* name;
+    const Sign* sign;
+    Prompt prompt;
+    std::int32_t target;
+    std::string first;
+    std::string second;
+
+    friend std::ostream& operator<<(std::ostream& os, const RightAnswer& row)
     {
-        type(std::move(first), std::move(second));
-        ASSERT_TRUE(std::holds_alternative<Accepted>(exercise.submit()));
+        return os << row.name;
     }
 };
 
-TEST_F(Judge, RightAnswerClearsTheExercise)
-{
-    chooseWithTarget('+', 23);
-    submitAccepted("20", "3");
+class Right : public ExerciseTest, public testing::WithParamInterface<RightAnswer> { };
 
-    EXPECT_TRUE(exercise.judge());
-    const auto& v = state.verdict;
-    EXPECT_EQ(v.leftNumber, "20");
-    EXPECT_EQ(v.rightNumber, "3");
+TEST_P(Right, ClearsTheExercise)
+{
+    const auto& row = GetParam();
+    chooseWithTarget(*row.sign, row.target);
+
+    const Verdict& v = answer(row.first, row.second);
+    EXPECT_EQ(v.leftNumber, row.first);
+    EXPECT_EQ(v.rightNumber, row.second);
     EXPECT_EQ(v.word, "ESATTO");
     EXPECT_EQ(v.sentence, "è il risultato giusto !");
     EXPECT_EQ(v.buttonCaption, "ESCI");
-    EXPECT_TRUE(v.joiningWordShown && v.wordShown && v.sentenceShown && v.rightNumberShown);
 
-    Visibility waiting;
-    waiting.thinkingPicture = waiting.aboutButton = true;
-    EXPECT_EQ(state.visible, waiting);
+    EXPECT_EQ(state.visible, clearedAfter(row.prompt));
     EXPECT_EQ(state.firstOperand, "?");
     EXPECT_EQ(state.secondOperand, "?");
     EXPECT_EQ(state.target, "0");
-    EXPECT_EQ(state.Calcolato, 23);
+    EXPECT_EQ(state.Calcolato, row.target);
 }
 
-TEST_F(Judge, WrongAnswerLeavesTheExerciseOpen)
-{
-    chooseWithTarget('-', 7);
-    submitAccepted("3", "10");
+INSTANTIATE_TEST_SUITE_P(Signs,
+    Right,
+    testing::Values(RightAnswer { "addition", &addition, Prompt::addends, 23, "20", "3" },
+        RightAnswer { "subtraction", &subtraction, Prompt::minuendAndSubtrahend, 7, "10", "3" }),
+    RowName {});
 
-    EXPECT_FALSE(exercise.judge());
-    const auto& v = state.verdict;
-    EXPECT_EQ(v.leftNumber, "3");
-    EXPECT_EQ(v.rightNumber, "10");
+// A wrong answer under each sign leaves the exercise open for a second try.
+struct WrongAnswer {
+    const char* name;
+    const Sign* sign;
+    Prompt prompt;
+    std::string first;
+    std::string second;
+    std::string correctedFirst;
+    std::string correctedSecond;
+
+    friend std::ostream& operator<<(std::ostream& os, const WrongAnswer& row)
+    {
+        return os << row.name;
+    }
+};
+
+class Wrong : public ExerciseTest, public testing::WithParamInterface<WrongAnswer> { };
+
+TEST_P(Wrong, LeavesTheExerciseOpen)
+{
+    const auto& row = GetParam();
+    chooseWithTarget(*row.sign, 7);
+
+    const Verdict& v = answer(row.first, row.second);
+    EXPECT_EQ(v.leftNumber, row.first);
+    EXPECT_EQ(v.rightNumber, row.second);
     EXPECT_EQ(v.word, "ATTENZIONE");
     EXPECT_EQ(v.sentence, "non è corretto!");
     EXPECT_EQ(v.buttonCaption, "RIPROVA");
-    EXPECT_TRUE(v.joiningWordShown);
-    EXPECT_EQ(state.visible, openExercise(false));
-    EXPECT_EQ(state.firstOperand, "3");
+    EXPECT_EQ(state.visible, openExercise(row.prompt));
+    EXPECT_EQ(state.firstOperand, row.first);
+    EXPECT_EQ(state.secondOperand, row.second);
     EXPECT_EQ(state.target, "7");
 
-    submitAccepted("10", "3");
-    EXPECT_TRUE(exercise.judge()) << "a corrected answer is judged again";
+    EXPECT_EQ(answer(row.correctedFirst, row.correctedSecond).word, "ESATTO")
+        << "a corrected answer is judged again";
 }
+
+INSTANTIATE_TEST_SUITE_P(Signs,
+    Wrong,
+    testing::Values(WrongAnswer { "addition", &addition, Prompt::addends, "3", "10", "4", "3" },
+        WrongAnswer {
+            "subtraction", &subtraction, Prompt::minuendAndSubtrahend, "3", "10", "10", "3" }),
+    RowName {});
+
+using Judge = ExerciseTest;
 
 TEST_F(Judge, NumbersAreCopiedAsTyped)
 {
-    chooseWithTarget('+', 40);
-    submitAccepted("$A", "x1E");
-    EXPECT_TRUE(exercise.judge());
-    EXPECT_EQ(state.verdict.leftNumber, "$A");
-    EXPECT_EQ(state.verdict.rightNumber, "x1E");
+    chooseWithTarget(addition, 40);
+    const Verdict& v = answer("$A", "x1E");
+    EXPECT_EQ(v.word, "ESATTO");
+    EXPECT_EQ(v.leftNumber, "$A");
+    EXPECT_EQ(v.rightNumber, "x1E");
 }
 
 TEST_F(Judge, SumsAndDifferencesPastTheLimitsAreNotRightByWrappingAround)
 {
     // Each would equal the target if it wrapped in 32 bits.
-    chooseWithTarget('+', 0);
-    submitAccepted("2147483647", "1");
-    EXPECT_FALSE(exercise.judge());
-    submitAccepted("-2147483648", "-2147483648");
-    EXPECT_FALSE(exercise.judge());
-    chooseWithTarget('+', 23);
-    submitAccepted("-2147483648", "-2147483625");
-    EXPECT_FALSE(exercise.judge());
-    chooseWithTarget('-', 23);
-    submitAccepted("-2147483648", "2147483625");
-    EXPECT_FALSE(exercise.judge());
-    submitAccepted("-2147483625", "-2147483648");
-    EXPECT_TRUE(exercise.judge()) << "an exact difference of large numbers is right";
+    chooseWithTarget(addition, 0);
+    EXPECT_EQ(answer("2147483647", "1").word, "ATTENZIONE");
+    EXPECT_EQ(answer("-2147483648", "-2147483648").word, "ATTENZIONE");
+    chooseWithTarget(addition, 23);
+    EXPECT_EQ(answer("-2147483648", "-2147483625").word, "ATTENZIONE");
+    chooseWithTarget(subtraction, 23);
+    EXPECT_EQ(answer("-2147483648", "2147483625").word, "ATTENZIONE");
+    EXPECT_EQ(answer("-2147483625", "-2147483648").word, "ESATTO")
+        << "an exact difference of large numbers is right";
 }
 
 TEST_F(Judge, JudgingAgainAfterARightAnswerComparesZeroWithTheOldValue)
 {
-    chooseWithTarget('+', 23);
-    submitAccepted("20", "3");
-    ASSERT_TRUE(exercise.judge());
+    chooseWithTarget(addition, 23);
+    ASSERT_EQ(answer("20", "3").word, "ESATTO");
 
-    EXPECT_FALSE(exercise.judge());
-    EXPECT_EQ(state.verdict.leftNumber, "?");
-    EXPECT_EQ(state.verdict.rightNumber, "?");
-    EXPECT_EQ(state.verdict.word, "ATTENZIONE");
-    EXPECT_EQ(state.verdict.buttonCaption, "RIPROVA");
+    const Verdict& v = judgeAgain();
+    EXPECT_EQ(v.leftNumber, "?");
+    EXPECT_EQ(v.rightNumber, "?");
+    EXPECT_EQ(v.word, "ATTENZIONE");
+    EXPECT_EQ(v.buttonCaption, "RIPROVA");
 }
 
 TEST_F(Judge, JudgingAgainWhenTheOldValueWasZeroIsRightAgain)
 {
-    chooseWithTarget('-', 0);
-    submitAccepted("5", "5");
-    ASSERT_TRUE(exercise.judge());
+    chooseWithTarget(subtraction, 0);
+    ASSERT_EQ(answer("5", "5").word, "ESATTO");
 
-    EXPECT_TRUE(exercise.judge());
-    EXPECT_EQ(state.verdict.leftNumber, "?");
-    EXPECT_EQ(state.verdict.word, "ESATTO");
+    const Verdict& v = judgeAgain();
+    EXPECT_EQ(v.word, "ESATTO");
+    EXPECT_EQ(v.leftNumber, "?");
 }
 
 TEST_F(Judge, LooksOnlyAtTheTargetAndCalcolato)
 {
     // A value computed under "-" is judged after switching to "+" unchanged.
-    chooseWithTarget('-', 7);
-    submitAccepted("10", "3");
-    chooseWithTarget('+', 7);
-    EXPECT_TRUE(exercise.judge());
+    chooseWithTarget(subtraction, 7);
+    exercise.submit("10", "3");
+    chooseWithTarget(addition, 7);
+    EXPECT_EQ(judgeAgain().word, "ESATTO");
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <toolkit/form.h>
 #include <toolkit/graphics.h>
+#include <toolkit/layout.h>
+#include <toolkit/timer.h>
 
 #include <QAccessible>
 
@@ -191,6 +193,7 @@ TEST_F(Accessibility, PointingFindsTheControlOnTopNotTheFrameAround)
 struct SignRow {
     const char* name;
     char sign;
+    char other;
     const char* first;
     const char* second;
     friend std::ostream& operator<<(std::ostream& os, const SignRow& row) { return os << row.name; }
@@ -201,10 +204,9 @@ class BoxNames : public Accessibility, public testing::WithParamInterface<SignRo
 TEST_P(BoxNames, FollowTheSignAndTellTheWholeTask)
 {
     const SignRow& row = GetParam();
-    const char other = row.sign == '+' ? '-' : '+';
     // The other sign first: the names must follow each choice, not the first.
     nextTarget(31);
-    choose(other);
+    choose(row.other);
     nextTarget(23);
     choose(row.sign);
     const QString task
@@ -231,8 +233,8 @@ TEST_P(BoxNames, FollowTheSignAndTellTheWholeTask)
 
 INSTANTIATE_TEST_SUITE_P(Signs,
     BoxNames,
-    testing::Values(SignRow { "addition", '+', "primo addendo", "secondo addendo" },
-        SignRow { "subtraction", '-', "minuendo", "sottraendo" }),
+    testing::Values(SignRow { "addition", '+', '-', "primo addendo", "secondo addendo" },
+        SignRow { "subtraction", '-', '+', "minuendo", "sottraendo" }),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Accessibility, BoxesHaveNamesBeforeAnySign)
@@ -342,7 +344,7 @@ TEST_F(Accessibility, EveryControlAReaderMeetsHasAnItalianName)
             if (control->state().invisible)
                 continue;
             EXPECT_FALSE(control->text(QAccessible::Name).trimmed().isEmpty())
-                << control->object()->objectName().toStdString() << " in "
+                << toolkit::nameAndRole(control->object()).toStdString() << " in "
                 << form->objectName().toStdString();
         }
     }
@@ -351,6 +353,37 @@ TEST_F(Accessibility, EveryControlAReaderMeetsHasAnItalianName)
         << "a frame around controls, not a window's";
     EXPECT_EQ(nameOf(Formabout->Memo1), "presentazione");
     EXPECT_EQ(nameOf(Formabout->BitBtn1), "Chiudi");
+}
+
+// A row's role is the code's word for its control: each control has its
+// own, and a reader never says it.
+TEST_F(Accessibility, EveryControlHasItsOwnRoleThatNoReaderSpeaks)
+{
+    nextTarget(23);
+    choose('+');
+    answer("20", "3");
+    go();
+    Formabout->Show();
+    for (toolkit::TForm* form : { static_cast<toolkit::TForm*>(Formesercizio),
+             static_cast<toolkit::TForm*>(Formrisultato),
+             static_cast<toolkit::TForm*>(Formabout) }) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        QObjectList controls = form->canvas()->children();
+        for (QObject* timer : form->findChildren<toolkit::TTimer*>())
+            controls << timer;
+        QStringList roles;
+        for (QObject* control : std::as_const(controls)) {
+            const std::string named = toolkit::nameAndRole(control).toStdString();
+            const QString role = control->property(toolkit::roleProperty).toString();
+            EXPECT_FALSE(role.isEmpty()) << named;
+            EXPECT_FALSE(roles.contains(role)) << named << ": another control has this role";
+            roles << role;
+            if (QAccessibleInterface* read = accessible(control)) {
+                for (QAccessible::Text text : { QAccessible::Name, QAccessible::Description })
+                    EXPECT_FALSE(!role.isEmpty() && read->text(text).contains(role)) << named;
+            }
+        }
+    }
 }
 
 TEST_F(Accessibility, BoxesAreDialogsThatTellTheirText)

@@ -46,11 +46,19 @@ protected:
 
     void TearDown() override { toolkit::setBoxHook({}); }
 
-    // Clicks "+" or "-" and reads the target the child sees.
+    // Clicks the button that shows `sign`, as a child finds it, and reads
+    // the target the child sees.
     int choose(char sign)
     {
-        testinput::click(sign == '+' ? Formesercizio->SpeedButton1 : Formesercizio->SpeedButton2);
-        return Formesercizio->Label8->caption().toInt();
+        const QString shown(QChar::fromLatin1(sign));
+        for (auto* button : Formesercizio->findChildren<toolkit::TSpeedButton*>()) {
+            if (button->text() == shown) {
+                testinput::click(button);
+                return Formesercizio->Label8->caption().toInt();
+            }
+        }
+        ADD_FAILURE() << "no button shows " << sign;
+        return -1;
     }
 
     // Types into the first box, which has the focus after a sign, and then,
