@@ -42,7 +42,9 @@ Exercise::Exercise(TimeOfDay clock)
 void Exercise::clear()
 {
     auto& v = state_.visible;
-    // The program's own rule, not a slip: the addends prompt goes, "-"'s prompt and Segno stay.
+    // Only the addends prompt goes: the subtraction prompt and Segno are the
+    // program's own rule, kept as it always had them, and harmless, since
+    // every choice of a sign sets both prompts and Segno again.
     v.addendsPrompt = false;
     v.firstOperandBox = false;
     v.signDisplay = false;
