@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "test_form.h"
 
-#include "../support/input.h"
+#include <support/boxes.h>
+#include <support/event_loop.h>
+#include <support/input.h>
+#include <support/row_name.h>
 
 #include <toolkit/application.h>
 #include <toolkit/boxes.h>
@@ -26,34 +29,22 @@ namespace {
 using namespace testinput;
 using toolkit::TMessageDialog;
 
-struct SeenBox {
-    TMessageDialog::Kind kind;
-    QString caption;
-    QString text;
-    QString shown;
-};
-
 class ToolkitTest : public testing::Test {
 protected:
     std::unique_ptr<toolkit::TApplication> app = std::make_unique<toolkit::TApplication>();
     TestForm* A = nullptr;
     TestForm* B = nullptr;
     TestForm* C = nullptr;
-    std::vector<SeenBox> boxes;
+    testsupport::SeenBoxes boxes;
 
     void SetUp() override
     {
-        toolkit::setBoxHook([this](TMessageDialog& box) {
-            boxes.push_back({ box.kind(), box.windowTitle(), box.text(), box.shownText() });
-        });
         A = create("A", { 100, 100, 320, 240 });
         B = create("B", { 150, 150, 320, 240 });
         C = create("C", { 200, 200, 320, 240 });
         A->Show();
         ASSERT_TRUE(waitActive(A));
     }
-
-    void TearDown() override { toolkit::setBoxHook({}); }
 
     TestForm* create(const char* name, QRect bounds)
     {
@@ -152,11 +143,7 @@ TEST_F(ToolkitTest, ClosingAFormOnlyHidesItAndKeepsItsTextsAndItsWindow)
 TEST_F(ToolkitTest, ClosingTheMainFormEndsTheEventLoop)
 {
     B->Show();
-    QTimer::singleShot(0, A, [this] { A->Close(); });
-    QTimer failsafe;
-    failsafe.callOnTimeout([] { QCoreApplication::exit(99); });
-    failsafe.start(10000);
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(testsupport::runUntilExit([this] { A->Close(); }), 0);
 }
 
 TEST_F(ToolkitTest, FirstActivationFocusesTheFirstControlInTabOrder)
@@ -360,15 +347,12 @@ TEST_F(ToolkitTest, MessageBoxShowsAcceleratorsLikeALabel)
 
 TEST_F(ToolkitTest, RealBoxIsModalAndClosesBackOntoTheActiveForm)
 {
-    toolkit::setBoxHook({});
+    const testsupport::BoxHookScope onScreen { nullptr };
     bool wasModal = false;
     QString caption;
-    QTimer::singleShot(0, [&] {
-        ASSERT_TRUE(waitFor([] { return QApplication::activeModalWidget() != nullptr; }));
-        QWidget* box = QApplication::activeModalWidget();
-        wasModal = box->isModal() && box->windowModality() == Qt::ApplicationModal;
-        caption = box->windowTitle();
-        ASSERT_TRUE(waitActive(box));
+    testsupport::answerModalBox([&](QDialog& box) {
+        wasModal = box.isModal() && box.windowModality() == Qt::ApplicationModal;
+        caption = box.windowTitle();
         press(Qt::Key_Escape);
     });
     ShowMessage("ciao");
@@ -633,7 +617,7 @@ INSTANTIATE_TEST_SUITE_P(Screens,
             { 300, 200, 1000, 500 },
             { 0, 200, 800, 500 } },
         Placement { "taller_too", { 300, 200, 1000, 900 }, { 0, 0, 800, 800 } }),
-    [](const auto& row) { return std::string(row.param.name); });
+    RowName {});
 
 struct Title {
     const char* name;
@@ -656,7 +640,7 @@ INSTANTIATE_TEST_SUITE_P(Names,
         Title { "cut_at_first_dot", "/opt/a.b.c", "A" },
         Title { "mixed_case", "aDDenDI", "Addendi" },
         Title { "empty_name", "/opt/.hidden", "" }),
-    [](const auto& row) { return std::string(row.param.name); });
+    RowName {});
 
 struct Ending {
     const char* name;
@@ -683,7 +667,7 @@ INSTANTIATE_TEST_SUITE_P(Messages,
         Ending { "slash_sorts_after", "a/", "a/." },
         Ending { "quote_sorts_before", "'?'", "'?'" },
         Ending { "accented_letter", "perché", "perché." }),
-    [](const auto& row) { return std::string(row.param.name); });
+    RowName {});
 
 class Density : public testing::Test {
 protected:

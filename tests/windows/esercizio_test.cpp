@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program.h"
 
+#include <support/row_name.h>
+
 #include <QClipboard>
 #include <QScrollBar>
 
@@ -136,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Signs,
         SignAgain { "plus_minus_from_second_box", '+', '-', 2 },
         SignAgain { "minus_plus_from_second_box", '-', '+', 2 },
         SignAgain { "minus_minus_from_second_box", '-', '-', 2 }),
-    [](const auto& row) { return std::string(row.param.name); });
+    RowName {});
 
 TEST_F(ExerciseWindow, ASignAfterRiprovaSelectsTheQuestionMarkInTheFirstBox)
 {
@@ -271,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(Texts,
             toolkit::TMessageDialog::Kind::Error,
             QString("'") + isolate + rightToLeftOverride + "abc" + endOfIsolate
                 + "' is not a valid integer value." }),
-    [](const auto& row) { return std::string(row.param.name); });
+    RowName {});
 
 TEST_F(ExerciseWindow, ABadFirstNumberBringsTheErrorBoxAndNoVerdict)
 {
@@ -338,7 +340,7 @@ TEST_F(ExerciseWindow, AProposito)
 
 TEST_F(ExerciseWindow, EsciEndsTheProgram)
 {
-    EXPECT_EQ(runUntilExit([] { click(Formesercizio->Button1); }), 0);
+    EXPECT_EQ(testsupport::runUntilExit([] { click(Formesercizio->Button1); }), 0);
 }
 
 TEST_F(ExerciseWindow, SpaceOrEnterAtStartUpPressesEsci)
@@ -346,7 +348,7 @@ TEST_F(ExerciseWindow, SpaceOrEnterAtStartUpPressesEsci)
     for (Qt::Key key : { Qt::Key_Space, Qt::Key_Return }) {
         Formesercizio->Show();
         ASSERT_TRUE(waitFocus(Formesercizio->Button1));
-        EXPECT_EQ(runUntilExit([key] { press(key); }), 0) << key;
+        EXPECT_EQ(testsupport::runUntilExit([key] { press(key); }), 0) << key;
     }
 }
 
@@ -357,7 +359,7 @@ TEST_F(ExerciseWindow, ClosingItEndsTheProgramWhateverIsOpen)
     go();
     click(Formesercizio->Btn1);
     ASSERT_TRUE(Formrisultato->isVisible() && Formabout->isVisible());
-    EXPECT_EQ(runUntilExit([] { Formesercizio->close(); }), 0);
+    EXPECT_EQ(testsupport::runUntilExit([] { Formesercizio->close(); }), 0);
 }
 
 TEST_F(ExerciseWindow, ResizingMovesNothingAndScrollsWhenSmall)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program.h"
 
-#include "../exercise/clock.h"
+#include <support/row_name.h>
 
 #include <QClipboard>
 #include <QScrollBar>
@@ -9,17 +9,9 @@
 namespace {
 
 using namespace testinput;
-using exercise::testing::timeDrawing;
 
 class ResultWindow : public ProgramTest {
 protected:
-    // Draws `target` for the next sign, as if the child clicked at the
-    // millisecond that gives it.
-    void nextTarget(int target)
-    {
-        Formesercizio->setTimeOfDay([t = timeDrawing(target)] { return t; });
-    }
-
     void expectVerdict(const QString& left, const QString& right, bool correct)
     {
         EXPECT_EQ(Formrisultato->Label5->caption(), left);
@@ -127,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Operands,
     testing::Values(LimitRow { "max_plus_one_is_not_zero", "2147483647", "1", false },
         LimitRow { "min_plus_min_is_not_zero", "-2147483648", "-2147483648", false },
         LimitRow { "hex_all_ones_plus_one_is_zero", "$FFFFFFFF", "1", true }),
-    [](const auto& row) { return std::string(row.param.name); });
+    RowName {});
 
 TEST_F(ResultWindow, ActivatingItAgainAfterARightAnswerJudgesTheClearedExercise)
 {
@@ -192,7 +184,7 @@ TEST_F(ResultWindow, EnterTwiceAfterARightAnswerEndsTheProgram)
     answer("20", "3");
     go();
     ASSERT_TRUE(waitFocus(Formrisultato->Button1));
-    const int code = runUntilExit([] {
+    const int code = testsupport::runUntilExit([] {
         press(Qt::Key_Return);
         EXPECT_FALSE(Formrisultato->isVisible()) << "ESCI here only closes the result window";
         ASSERT_TRUE(waitFocus(Formesercizio->Button1))
