@@ -432,7 +432,7 @@ TEST_F(ToolkitTest, ControlsTellScreenReadersWhatTheyShow)
     EXPECT_EQ(edit->role(), QAccessible::EditableText);
     EXPECT_EQ(edit->text(QAccessible::Value), "42");
     auto* image = QAccessible::queryAccessibleInterface(A->Image1);
-    EXPECT_EQ(image->text(QAccessible::Name), "una bambina");
+    EXPECT_EQ(image->text(QAccessible::Name), "tre rettangoli");
     auto* form = QAccessible::queryAccessibleInterface(A);
     EXPECT_EQ(form->text(QAccessible::Name), "A");
 }
@@ -466,7 +466,7 @@ TEST_F(ToolkitTest, PicturesAreDrawnAtNaturalSizeAndClipped)
 {
     EXPECT_EQ(A->Image1->geometry(), QRect(-16, 70, 40, 40))
         << "a box may start left of the client area";
-    EXPECT_EQ(A->Image1->pixmap().size(), QSize(86, 117));
+    EXPECT_EQ(A->Image1->pixmap().size(), QSize(60, 50));
     EXPECT_FALSE(A->Image1->hasScaledContents());
 }
 
