@@ -1,16 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <about.h>
-#include <esercizio.h>
-#include <risultato.h>
+#include <startup.h>
 
 #include <toolkit/application.h>
 
 int main(int argc, char** argv)
 {
     const auto application = toolkit::TApplication::open(argc, argv);
-    Application->setIcon(QStringLiteral(":/assets/beachball.png"));
-    Application->CreateForm(Formesercizio);
-    Application->CreateForm(Formrisultato);
-    Application->CreateForm(Formabout);
+    createForms();
     return Application->Run();
 }

@@ -7,6 +7,7 @@
 #include <about.h>
 #include <esercizio.h>
 #include <risultato.h>
+#include <startup.h>
 
 #include <support/boxes.h>
 #include <support/clock.h>
@@ -26,10 +27,7 @@ protected:
 
     void SetUp() override
     {
-        Application->setIcon(QStringLiteral(":/assets/beachball.png"));
-        Application->CreateForm(Formesercizio);
-        Application->CreateForm(Formrisultato);
-        Application->CreateForm(Formabout);
+        createForms();
         Formesercizio->Show();
         ASSERT_TRUE(testinput::waitActive(Formesercizio));
     }
