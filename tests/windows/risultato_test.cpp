@@ -33,25 +33,39 @@ TEST_F(ResultWindow, StartsHiddenWithItsLayout)
         << "the e waits for the first verdict";
 }
 
-TEST_F(ResultWindow, RightAdditionClearsTheExercise)
+// The drawn target, whichever it is, made up of two operands: the first is
+// the target moved by `offset`, the second makes up the difference.
+struct RightAnswer {
+    const char* name;
+    char sign;
+    int offset;
+    const char* second;
+    friend std::ostream& operator<<(std::ostream& os, const RightAnswer& row)
+    {
+        return os << row.name;
+    }
+};
+
+class ARightAnswer : public ResultWindow, public testing::WithParamInterface<RightAnswer> { };
+
+TEST_P(ARightAnswer, IsJudgedRightAndClearsTheExercise)
 {
-    const int target = choose('+');
-    answer(QString::number(target - 1), "1");
+    const auto& row = GetParam();
+    const QString first = QString::number(choose(row.sign) + row.offset);
+    answer(first, row.second);
     go();
     ASSERT_TRUE(Formrisultato->isVisible());
-    expectVerdict(QString::number(target - 1), "1", true);
+    expectVerdict(first, row.second, true);
     EXPECT_FALSE(Formesercizio->Edit2->isVisible()) << "cleared at the same moment";
     EXPECT_FALSE(Formesercizio->Label8->isVisible());
     EXPECT_EQ(Formesercizio->Edit2->text(), "?");
 }
 
-TEST_F(ResultWindow, RightSubtraction)
-{
-    const int target = choose('-');
-    answer(QString::number(target + 10), "10");
-    go();
-    expectVerdict(QString::number(target + 10), "10", true);
-}
+INSTANTIATE_TEST_SUITE_P(Signs,
+    ARightAnswer,
+    testing::Values(
+        RightAnswer { "addition", '+', -1, "1" }, RightAnswer { "subtraction", '-', 10, "10" }),
+    RowName {});
 
 TEST_F(ResultWindow, WrongAnswerKeepsTheExercise)
 {
