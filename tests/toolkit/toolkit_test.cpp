@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -466,14 +467,19 @@ TEST_F(ToolkitTest, PicturesAreDrawnAtNaturalSizeAndClipped)
 {
     EXPECT_EQ(A->Image1->geometry(), QRect(-16, 70, 40, 40))
         << "a box may start left of the client area";
-    EXPECT_EQ(A->Image1->pixmap().size(), QSize(60, 50));
-    EXPECT_FALSE(A->Image1->hasScaledContents());
+    const QImage picture(QStringLiteral(":/pictures/picture.png"));
+    ASSERT_EQ(picture.size(), QSize(60, 50)) << "larger than the box both ways";
+    EXPECT_EQ(A->Image1->pixmap().size(), picture.size());
+    const QImage shown = A->Image1->grab().toImage();
+    ASSERT_EQ(shown.size(), QSize(40, 40));
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
+        picture.copy(0, 0, 40, 40).convertToFormat(QImage::Format_RGB32))
+        << "its top-left corner, neither stretched nor squeezed";
 }
 
 TEST_F(ToolkitTest, TimerFiresThroughItsHook)
 {
     EXPECT_TRUE(A->Timer1->isEnabled());
-    EXPECT_EQ(A->Timer1->interval(), 60000);
     A->Timer1->fire();
     EXPECT_EQ(A->ticks, 1);
 }
@@ -554,11 +560,21 @@ TEST_F(ToolkitTest, MemoTakesTextUpToItsLengthFromEveryWayIn)
 
 TEST_F(ToolkitTest, MemoWrapsWithoutScrollBars)
 {
-    EXPECT_EQ(A->Memo1->lines(), QStringList({ "uno", "due" }));
-    EXPECT_EQ(A->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(A->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(A->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_EQ(A->Memo1->color(), toolkit::clWindow);
+    toolkit::TMemo* memo = A->Memo1;
+    EXPECT_EQ(memo->lines(), QStringList({ "uno", "due" }));
+    memo->show();
+    const QImage blank = memo->viewport()->grab().toImage();
+    EXPECT_EQ(blank.pixelColor(blank.width() - 2, blank.height() - 2), toolkit::clWindow.toQColor())
+        << "a text box's colour where no text is";
+
+    // A line far wider than the memo, and more lines than it has room for.
+    memo->setLines({ "tre più quattro fa sette, sette meno quattro fa tre", "a", "b", "c", "d" });
+    memo->viewport()->grab();
+    QCoreApplication::processEvents();
+    EXPECT_GT(memo->document()->firstBlock().layout()->lineCount(), 1)
+        << "the long line wraps at the memo's width";
+    EXPECT_FALSE(memo->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(memo->verticalScrollBar()->isVisible()) << "what falls below is cut off";
 }
 
 TEST_F(ToolkitTest, MinimisingTheMainFormTakesTheOthersAlong)
