@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "clock.h"
 #include "exercise.h"
+
+#include <support/clock.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "clock.h"
 #include "exercise.h"
 
-#include "row_name.h"
+#include <support/clock.h>
+#include <support/row_name.h>
 
 #include <gtest/gtest.h>
 

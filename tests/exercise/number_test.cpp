@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "number.h"
 
-#include "row_name.h"
+#include <support/row_name.h>
 
 #include <gtest/gtest.h>
 

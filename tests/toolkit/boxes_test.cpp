@@ -4,7 +4,10 @@
 // set in screens/ (see CMakeLists.txt), the form always on the last screen.
 #include "test_form.h"
 
-#include "../support/input.h"
+#include <support/boxes.h>
+#include <support/event_loop.h>
+#include <support/input.h>
+#include <support/row_name.h>
 
 #include <toolkit/application.h>
 #include <toolkit/boxes.h>
@@ -18,7 +21,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextLayout>
-#include <QTimer>
 #include <QTranslator>
 #include <QWindow>
 
@@ -116,8 +118,6 @@ protected:
         ASSERT_TRUE(waitActive(form));
     }
 
-    void TearDown() override { toolkit::setBoxHook({}); }
-
     QScreen* screen() const { return form->screen(); }
     int halfScreen() const { return screen()->geometry().width() / 2; }
 
@@ -134,34 +134,25 @@ protected:
         Kind kind, const QString& text, const std::function<void(TMessageDialog&)>& look)
     {
         bool seen = false;
-        toolkit::setBoxHook([&](TMessageDialog& box) {
+        const testsupport::BoxHookScope hook([&](TMessageDialog& box) {
             box.adjustSize();
             look(box);
             seen = true;
         });
         open(kind, text);
-        toolkit::setBoxHook({});
         EXPECT_TRUE(seen);
     }
 
     // The box run for real: `look` sees it on screen, then `key` closes it.
-    void run(Kind kind, const QString& text, Qt::Key key, const std::function<void(QDialog&)>& look)
+    static void run(
+        Kind kind, const QString& text, Qt::Key key, const std::function<void(QDialog&)>& look)
     {
-        bool closed = false;
-        QTimer::singleShot(0, form, [&] {
-            ASSERT_TRUE(waitFor([] { return QApplication::activeModalWidget() != nullptr; }));
-            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            EXPECT_TRUE(waitActive(box));
-            EXPECT_TRUE(waitFor([box] { return box->windowHandle()->isExposed(); }));
-            look(*box);
+        testsupport::answerModalBox([&](QDialog& box) {
+            EXPECT_TRUE(waitFor([&box] { return box.windowHandle()->isExposed(); }));
+            look(box);
             press(key);
-            closed = waitFor([box] { return !box->isVisible(); });
-            if (!closed)
-                box->done(0);
         });
         open(kind, text);
-        EXPECT_TRUE(closed) << "the key did not close the box";
     }
 
     // What the box adds around its text when nothing but the text is wide.
@@ -266,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Texts,
             repeated(QString::fromUtf8("\xF0\x9D\x9F\x99"), 800) },
         Wrapped { "message_accelerators", Kind::Message, QStringLiteral("a&b && c") },
         Wrapped { "error_shows_every_ampersand", Kind::Error, QStringLiteral("a&b && c&") }),
-    [](const auto& row) { return std::string(row.param.name); });
+    RowName {});
 
 struct OnScreen {
     const char* name;
@@ -346,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(Texts,
             Kind::Error,
             u'\'' + digits(1 << 20) + QStringLiteral("x' is not a valid integer value"),
             Qt::Key_Return }),
-    [](const auto& row) { return std::string(row.param.name); });
+    RowName {});
 
 // Stands for Qt's Italian translation, with a word of its own so that it shows.
 class QtTranslation : public QTranslator {

@@ -4,7 +4,7 @@
 // controls dressed at once, and be dressed before anything can see them.
 #include "test_form.h"
 
-#include "../support/input.h"
+#include <support/input.h>
 
 #include <toolkit/application.h>
 

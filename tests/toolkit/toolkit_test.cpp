@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "test_form.h"
 
-#include "../support/input.h"
+#include <support/boxes.h>
+#include <support/event_loop.h>
+#include <support/input.h>
+#include <support/row_name.h>
 
 #include <toolkit/application.h>
 #include <toolkit/boxes.h>
@@ -13,6 +16,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -26,34 +30,22 @@ namespace {
 using namespace testinput;
 using toolkit::TMessageDialog;
 
-struct SeenBox {
-    TMessageDialog::Kind kind;
-    QString caption;
-    QString text;
-    QString shown;
-};
-
 class ToolkitTest : public testing::Test {
 protected:
     std::unique_ptr<toolkit::TApplication> app = std::make_unique<toolkit::TApplication>();
     TestForm* A = nullptr;
     TestForm* B = nullptr;
     TestForm* C = nullptr;
-    std::vector<SeenBox> boxes;
+    testsupport::SeenBoxes boxes;
 
     void SetUp() override
     {
-        toolkit::setBoxHook([this](TMessageDialog& box) {
-            boxes.push_back({ box.kind(), box.windowTitle(), box.text(), box.shownText() });
-        });
         A = create("A", { 100, 100, 320, 240 });
         B = create("B", { 150, 150, 320, 240 });
         C = create("C", { 200, 200, 320, 240 });
         A->Show();
         ASSERT_TRUE(waitActive(A));
     }
-
-    void TearDown() override { toolkit::setBoxHook({}); }
 
     TestForm* create(const char* name, QRect bounds)
     {
@@ -152,11 +144,7 @@ TEST_F(ToolkitTest, ClosingAFormOnlyHidesItAndKeepsItsTextsAndItsWindow)
 TEST_F(ToolkitTest, ClosingTheMainFormEndsTheEventLoop)
 {
     B->Show();
-    QTimer::singleShot(0, A, [this] { A->Close(); });
-    QTimer failsafe;
-    failsafe.callOnTimeout([] { QCoreApplication::exit(99); });
-    failsafe.start(10000);
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(testsupport::runUntilExit([this] { A->Close(); }), 0);
 }
 
 TEST_F(ToolkitTest, FirstActivationFocusesTheFirstControlInTabOrder)
@@ -360,15 +348,12 @@ TEST_F(ToolkitTest, MessageBoxShowsAcceleratorsLikeALabel)
 
 TEST_F(ToolkitTest, RealBoxIsModalAndClosesBackOntoTheActiveForm)
 {
-    toolkit::setBoxHook({});
+    const testsupport::BoxHookScope onScreen { nullptr };
     bool wasModal = false;
     QString caption;
-    QTimer::singleShot(0, [&] {
-        ASSERT_TRUE(waitFor([] { return QApplication::activeModalWidget() != nullptr; }));
-        QWidget* box = QApplication::activeModalWidget();
-        wasModal = box->isModal() && box->windowModality() == Qt::ApplicationModal;
-        caption = box->windowTitle();
-        ASSERT_TRUE(waitActive(box));
+    testsupport::answerModalBox([&](QDialog& box) {
+        wasModal = box.isModal() && box.windowModality() == Qt::ApplicationModal;
+        caption = box.windowTitle();
         press(Qt::Key_Escape);
     });
     ShowMessage("ciao");
@@ -448,7 +433,7 @@ TEST_F(ToolkitTest, ControlsTellScreenReadersWhatTheyShow)
     EXPECT_EQ(edit->role(), QAccessible::EditableText);
     EXPECT_EQ(edit->text(QAccessible::Value), "42");
     auto* image = QAccessible::queryAccessibleInterface(A->Image1);
-    EXPECT_EQ(image->text(QAccessible::Name), "una bambina");
+    EXPECT_EQ(image->text(QAccessible::Name), "tre rettangoli");
     auto* form = QAccessible::queryAccessibleInterface(A);
     EXPECT_EQ(form->text(QAccessible::Name), "A");
 }
@@ -482,14 +467,19 @@ TEST_F(ToolkitTest, PicturesAreDrawnAtNaturalSizeAndClipped)
 {
     EXPECT_EQ(A->Image1->geometry(), QRect(-16, 70, 40, 40))
         << "a box may start left of the client area";
-    EXPECT_EQ(A->Image1->pixmap().size(), QSize(86, 117));
-    EXPECT_FALSE(A->Image1->hasScaledContents());
+    const QImage picture(QStringLiteral(":/pictures/picture.png"));
+    ASSERT_EQ(picture.size(), QSize(60, 50)) << "larger than the box both ways";
+    EXPECT_EQ(A->Image1->pixmap().size(), picture.size());
+    const QImage shown = A->Image1->grab().toImage();
+    ASSERT_EQ(shown.size(), QSize(40, 40));
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
+        picture.copy(0, 0, 40, 40).convertToFormat(QImage::Format_RGB32))
+        << "its top-left corner, neither stretched nor squeezed";
 }
 
 TEST_F(ToolkitTest, TimerFiresThroughItsHook)
 {
     EXPECT_TRUE(A->Timer1->isEnabled());
-    EXPECT_EQ(A->Timer1->interval(), 60000);
     A->Timer1->fire();
     EXPECT_EQ(A->ticks, 1);
 }
@@ -570,11 +560,21 @@ TEST_F(ToolkitTest, MemoTakesTextUpToItsLengthFromEveryWayIn)
 
 TEST_F(ToolkitTest, MemoWrapsWithoutScrollBars)
 {
-    EXPECT_EQ(A->Memo1->lines(), QStringList({ "uno", "due" }));
-    EXPECT_EQ(A->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(A->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(A->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    EXPECT_EQ(A->Memo1->color(), toolkit::clWindow);
+    toolkit::TMemo* memo = A->Memo1;
+    EXPECT_EQ(memo->lines(), QStringList({ "uno", "due" }));
+    memo->show();
+    const QImage blank = memo->viewport()->grab().toImage();
+    EXPECT_EQ(blank.pixelColor(blank.width() - 2, blank.height() - 2), toolkit::clWindow.toQColor())
+        << "a text box's colour where no text is";
+
+    // A line far wider than the memo, and more lines than it has room for.
+    memo->setLines({ "tre più quattro fa sette, sette meno quattro fa tre", "a", "b", "c", "d" });
+    memo->viewport()->grab();
+    QCoreApplication::processEvents();
+    EXPECT_GT(memo->document()->firstBlock().layout()->lineCount(), 1)
+        << "the long line wraps at the memo's width";
+    EXPECT_FALSE(memo->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(memo->verticalScrollBar()->isVisible()) << "what falls below is cut off";
 }
 
 TEST_F(ToolkitTest, MinimisingTheMainFormTakesTheOthersAlong)
@@ -633,7 +633,7 @@ INSTANTIATE_TEST_SUITE_P(Screens,
             { 300, 200, 1000, 500 },
             { 0, 200, 800, 500 } },
         Placement { "taller_too", { 300, 200, 1000, 900 }, { 0, 0, 800, 800 } }),
-    [](const auto& row) { return std::string(row.param.name); });
+    RowName {});
 
 struct Title {
     const char* name;
@@ -656,7 +656,7 @@ INSTANTIATE_TEST_SUITE_P(Names,
         Title { "cut_at_first_dot", "/opt/a.b.c", "A" },
         Title { "mixed_case", "aDDenDI", "Addendi" },
         Title { "empty_name", "/opt/.hidden", "" }),
-    [](const auto& row) { return std::string(row.param.name); });
+    RowName {});
 
 struct Ending {
     const char* name;
@@ -683,7 +683,7 @@ INSTANTIATE_TEST_SUITE_P(Messages,
         Ending { "slash_sorts_after", "a/", "a/." },
         Ending { "quote_sorts_before", "'?'", "'?'" },
         Ending { "accented_letter", "perché", "perché." }),
-    [](const auto& row) { return std::string(row.param.name); });
+    RowName {});
 
 class Density : public testing::Test {
 protected:

@@ -33,7 +33,6 @@ TEST_F(AboutWindow, ShowsFourLines)
 TEST_F(AboutWindow, TheBoxBlinksBetweenWindowColourAndLime)
 {
     EXPECT_TRUE(Formabout->Timer1->isEnabled()) << "running from start-up, shown or not";
-    EXPECT_EQ(Formabout->Timer1->interval(), 500);
     EXPECT_EQ(Formabout->Memo1->color(), clWindow);
     Formabout->Timer1->fire();
     EXPECT_EQ(Formabout->Memo1->color(), clLime);

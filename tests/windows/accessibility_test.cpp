@@ -4,7 +4,7 @@
 
 #include "program.h"
 
-#include "../exercise/clock.h"
+#include <support/row_name.h>
 
 #include <toolkit/form.h>
 #include <toolkit/graphics.h>
@@ -19,7 +19,6 @@
 namespace {
 
 using namespace testinput;
-using exercise::testing::timeDrawing;
 
 QAccessibleInterface* accessible(QObject* object)
 {
@@ -58,11 +57,6 @@ QStringList objectNames(const QObjectList& objects)
 
 class Accessibility : public ProgramTest {
 protected:
-    void nextTarget(int target)
-    {
-        Formesercizio->setTimeOfDay([t = timeDrawing(target)] { return t; });
-    }
-
     // Every control of the window, in the order a reader walks them.
     static QStringList walked(toolkit::TForm* form)
     {
@@ -235,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Signs,
     BoxNames,
     testing::Values(SignRow { "addition", '+', '-', "primo addendo", "secondo addendo" },
         SignRow { "subtraction", '-', '+', "minuendo", "sottraendo" }),
-    [](const auto& row) { return std::string(row.param.name); });
+    RowName {});
 
 TEST_F(Accessibility, BoxesHaveNamesBeforeAnySign)
 {
@@ -395,7 +389,7 @@ TEST_F(Accessibility, BoxesAreDialogsThatTellTheirText)
         QStringList buttons;
     };
     std::vector<Read> read;
-    toolkit::setBoxHook([&read](toolkit::TMessageDialog& box) {
+    const testsupport::BoxHookScope reader([&read](toolkit::TMessageDialog& box) {
         QAccessibleInterface* dialog = accessible(&box);
         Read seen { dialog->role(), nameOf(&box), descriptionOf(&box), {} };
         // The buttons wherever they stand in the box.

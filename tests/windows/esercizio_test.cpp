@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program.h"
 
+#include <support/row_name.h>
+
 #include <QClipboard>
 #include <QScrollBar>
 
@@ -59,12 +61,31 @@ TEST_F(ExerciseWindow, StartsWaitingForASign)
     EXPECT_EQ(Formesercizio->Label3->caption(), "Scegli il segno");
 }
 
-TEST_F(ExerciseWindow, PlusOpensAnAddition)
+struct SignOpening {
+    const char* name;
+    char sign;
+    toolkit::TLabel* TFormesercizio::*prompt;
+    const char* promptText;
+    // The other sign, and the prompt it swaps this one for.
+    char other;
+    toolkit::TLabel* TFormesercizio::*otherPrompt;
+    friend std::ostream& operator<<(std::ostream& os, const SignOpening& row)
+    {
+        return os << row.name;
+    }
+};
+
+class ASignOpensItsExercise : public ExerciseWindow,
+                              public testing::WithParamInterface<SignOpening> { };
+
+TEST_P(ASignOpensItsExercise, WithItsPromptAndTheFirstBoxReady)
 {
-    const int target = choose('+');
-    EXPECT_EQ(visibleControls(Formesercizio), exerciseOpen("Label5"));
-    EXPECT_EQ(Formesercizio->Label5->caption(), "quali sono gli addendi?");
-    EXPECT_EQ(Formesercizio->Label7->caption(), "+");
+    const auto& row = GetParam();
+    const int target = choose(row.sign);
+    const toolkit::TLabel* prompt = Formesercizio->*row.prompt;
+    EXPECT_EQ(visibleControls(Formesercizio), exerciseOpen(prompt->objectName()));
+    EXPECT_EQ(prompt->caption(), row.promptText);
+    EXPECT_EQ(Formesercizio->Label7->caption(), QString(row.sign));
     EXPECT_GE(target, 0);
     EXPECT_LE(target, 49);
     EXPECT_EQ(Formesercizio->Label8->caption(), QString::number(target))
@@ -74,18 +95,28 @@ TEST_F(ExerciseWindow, PlusOpensAnAddition)
     EXPECT_EQ(Formesercizio->Edit2->selectedText(), "?");
     type("7");
     EXPECT_EQ(Formesercizio->Edit2->text(), "7") << "a digit replaces the ?";
+
+    choose(row.other);
+    EXPECT_EQ(visibleControls(Formesercizio),
+        exerciseOpen((Formesercizio->*row.otherPrompt)->objectName()))
+        << "the signs swap prompts";
 }
 
-TEST_F(ExerciseWindow, MinusOpensASubtractionAndTheSignsSwapPrompts)
-{
-    choose('-');
-    EXPECT_EQ(visibleControls(Formesercizio), exerciseOpen("Label4"));
-    EXPECT_EQ(Formesercizio->Label4->caption(), "scrivi il minuendo e il sottraendo");
-    EXPECT_EQ(Formesercizio->Label7->caption(), "-");
-    EXPECT_TRUE(waitFocus(Formesercizio->Edit2));
-    choose('+');
-    EXPECT_EQ(visibleControls(Formesercizio), exerciseOpen("Label5"));
-}
+INSTANTIATE_TEST_SUITE_P(Signs,
+    ASignOpensItsExercise,
+    testing::Values(SignOpening { "plus",
+                        '+',
+                        &TFormesercizio::Label5,
+                        "quali sono gli addendi?",
+                        '-',
+                        &TFormesercizio::Label4 },
+        SignOpening { "minus",
+            '-',
+            &TFormesercizio::Label4,
+            "scrivi il minuendo e il sottraendo",
+            '+',
+            &TFormesercizio::Label5 }),
+    RowName {});
 
 TEST_F(ExerciseWindow, ChoosingAgainResetsTheBoxes)
 {
@@ -136,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Signs,
         SignAgain { "plus_minus_from_second_box", '+', '-', 2 },
         SignAgain { "minus_plus_from_second_box", '-', '+', 2 },
         SignAgain { "minus_minus_from_second_box", '-', '-', 2 }),
-    [](const auto& row) { return std::string(row.param.name); });
+    RowName {});
 
 TEST_F(ExerciseWindow, ASignAfterRiprovaSelectsTheQuestionMarkInTheFirstBox)
 {
@@ -174,123 +205,127 @@ TEST_F(ExerciseWindow, CancellaAfterMinusKeepsItsPromptAndPicture)
     EXPECT_EQ(Formesercizio->Label8->caption(), "0");
 }
 
-TEST_F(ExerciseWindow, ABadSecondNumberBringsThePlainMessage)
-{
-    choose('+');
-    answer("5", "abc");
-    go();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].kind, toolkit::TMessageDialog::Kind::Message);
-    EXPECT_EQ(boxes[0].caption, Application->Title());
-    EXPECT_EQ(boxes[0].shown, " \u2068abc\u2069  non è un numero!");
-    EXPECT_FALSE(Formrisultato->isVisible());
-    EXPECT_EQ(Formesercizio->Edit1->text(), "abc");
-}
+// Keys bring no NUL and no direction override: those come with a paste.
+enum class Entry { typed, pasted };
 
-TEST_F(ExerciseWindow, TheQuestionMarkLeftInTheSecondBoxIsNotANumber)
-{
-    choose('+');
-    Formesercizio->Edit2->setFocus(Qt::TabFocusReason);
-    type("5");
-    go();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].shown, " \u2068?\u2069  non è un numero!");
-}
-
-TEST_F(ExerciseWindow, TypedMarkupAndAcceleratorsInTheMessageAreShownAsLabelsShowThem)
-{
-    choose('+');
-    answer("5", "<b>a&b</b>");
-    go();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].shown, " \u2068<b>ab</b>\u2069  non è un numero!");
-}
-
-struct PastedTexts {
+// What the child typed or pasted into the two boxes, and the box that
+// rejects it. An empty text leaves the box's "?" as it was.
+struct Rejection {
     const char* name;
     QString first;
     QString second;
+    Entry entry;
     toolkit::TMessageDialog::Kind kind;
     QString shown;
-    friend std::ostream& operator<<(std::ostream& os, const PastedTexts& row)
+    friend std::ostream& operator<<(std::ostream& os, const Rejection& row)
     {
         return os << row.name;
     }
 };
 
-class TypedTextInOurSentence : public ExerciseWindow,
-                               public testing::WithParamInterface<PastedTexts> { };
+class ARejectedAnswer : public ExerciseWindow, public testing::WithParamInterface<Rejection> {
+protected:
+    static void paste(const QString& text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        press(Qt::Key_V, Qt::ControlModifier);
+    }
+};
 
-// Whole, NUL and all, and isolated, so that a right-to-left override in it
-// cannot turn our words around.
-TEST_P(TypedTextInOurSentence, ShowsWholeAndApart)
+// The typed text whole, NUL and all, and isolated, so that a right-to-left
+// override in it cannot turn our words around; markup shown as typed, its
+// "&" as a label shows it.
+TEST_P(ARejectedAnswer, BringsItsBoxWithTheTextAsTypedAndLeavesTheWindowsUsable)
 {
     const auto& row = GetParam();
     choose('+');
     ASSERT_TRUE(waitFocus(Formesercizio->Edit2));
-    QGuiApplication::clipboard()->setText(row.first);
-    press(Qt::Key_V, Qt::ControlModifier);
-    press(Qt::Key_Tab);
-    press(Qt::Key_Tab);
-    QGuiApplication::clipboard()->setText(row.second);
-    press(Qt::Key_V, Qt::ControlModifier);
-    ASSERT_EQ(Formesercizio->Edit1->text(), row.second);
+    if (row.entry == Entry::pasted) {
+        paste(row.first);
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        paste(row.second);
+    } else {
+        answer(row.first, row.second);
+    }
+    const auto inBox
+        = [](const QString& entered) { return entered.isEmpty() ? QStringLiteral("?") : entered; };
+    ASSERT_EQ(Formesercizio->Edit2->text(), inBox(row.first));
+    ASSERT_EQ(Formesercizio->Edit1->text(), inBox(row.second));
     go();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, row.kind);
+    EXPECT_EQ(boxes[0].caption, Application->Title());
     EXPECT_EQ(boxes[0].shown, row.shown);
+    EXPECT_FALSE(Formrisultato->isVisible());
+    EXPECT_EQ(Formesercizio->Edit2->text(), inBox(row.first)) << "the boxes keep what was typed";
+    EXPECT_EQ(Formesercizio->Edit1->text(), inBox(row.second));
+
+    answer("4", "3");
+    go();
+    EXPECT_TRUE(Formrisultato->isVisible()) << "the windows stay usable after the box";
 }
 
+using Kind = toolkit::TMessageDialog::Kind;
 const QChar nul(0);
 const QChar rightToLeftOverride(0x202E);
 const QChar isolate(0x2068);
 const QChar endOfIsolate(0x2069);
 
 INSTANTIATE_TEST_SUITE_P(Texts,
-    TypedTextInOurSentence,
-    testing::Values(PastedTexts { "nul_in_the_first_box",
-                        QString("7") + nul + "abc",
-                        "1",
-                        toolkit::TMessageDialog::Kind::Error,
-                        QString("'") + isolate + "7" + nul + "abc" + endOfIsolate
-                            + "' is not a valid integer value." },
-        PastedTexts { "nul_in_the_second_box",
+    ARejectedAnswer,
+    testing::Values(Rejection { "letters_in_the_second_box",
+                        "5",
+                        "abc",
+                        Entry::typed,
+                        Kind::Message,
+                        QString(" ") + isolate + "abc" + endOfIsolate + "  non è un numero!" },
+        Rejection { "question_mark_left_in_the_second_box",
+            "5",
+            "",
+            Entry::typed,
+            Kind::Message,
+            QString(" ") + isolate + "?" + endOfIsolate + "  non è un numero!" },
+        Rejection { "markup_and_accelerators_in_the_second_box",
+            "5",
+            "<b>a&b</b>",
+            Entry::typed,
+            Kind::Message,
+            QString(" ") + isolate + "<b>ab</b>" + endOfIsolate + "  non è un numero!" },
+        Rejection { "question_mark_left_in_the_first_box",
+            "",
+            "3",
+            Entry::typed,
+            Kind::Error,
+            QString("'") + isolate + "?" + endOfIsolate + "' is not a valid integer value." },
+        Rejection { "nul_in_the_first_box",
+            QString("7") + nul + "abc",
+            "1",
+            Entry::pasted,
+            Kind::Error,
+            QString("'") + isolate + "7" + nul + "abc" + endOfIsolate
+                + "' is not a valid integer value." },
+        Rejection { "nul_in_the_second_box",
             "1",
             QString("2") + nul,
-            toolkit::TMessageDialog::Kind::Message,
+            Entry::pasted,
+            Kind::Message,
             QString(" ") + isolate + "2" + nul + endOfIsolate + "  non è un numero!" },
-        PastedTexts { "right_to_left_override_in_the_second_box",
+        Rejection { "right_to_left_override_in_the_second_box",
             "1",
             rightToLeftOverride + QString("abc"),
-            toolkit::TMessageDialog::Kind::Message,
+            Entry::pasted,
+            Kind::Message,
             QString(" ") + isolate + rightToLeftOverride + "abc" + endOfIsolate
                 + "  non è un numero!" },
-        PastedTexts { "right_to_left_override_in_the_first_box",
+        Rejection { "right_to_left_override_in_the_first_box",
             rightToLeftOverride + QString("abc"),
             "1",
-            toolkit::TMessageDialog::Kind::Error,
+            Entry::pasted,
+            Kind::Error,
             QString("'") + isolate + rightToLeftOverride + "abc" + endOfIsolate
                 + "' is not a valid integer value." }),
-    [](const auto& row) { return std::string(row.param.name); });
-
-TEST_F(ExerciseWindow, ABadFirstNumberBringsTheErrorBoxAndNoVerdict)
-{
-    choose('+');
-    testinput::press(Qt::Key_Tab);
-    testinput::press(Qt::Key_Tab);
-    type("3");
-    go();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].kind, toolkit::TMessageDialog::Kind::Error);
-    EXPECT_EQ(boxes[0].caption, Application->Title());
-    EXPECT_EQ(boxes[0].shown, "'\u2068?\u2069' is not a valid integer value.");
-    EXPECT_FALSE(Formrisultato->isVisible());
-
-    Formesercizio->Edit2->setFocus(Qt::TabFocusReason);
-    type("4");
-    go();
-    EXPECT_TRUE(Formrisultato->isVisible()) << "the windows stay usable after the error box";
-}
+    RowName {});
 
 TEST_F(ExerciseWindow, AnAcceptedAnswerShowsTheResultWindowActive)
 {
@@ -338,7 +373,7 @@ TEST_F(ExerciseWindow, AProposito)
 
 TEST_F(ExerciseWindow, EsciEndsTheProgram)
 {
-    EXPECT_EQ(runUntilExit([] { click(Formesercizio->Button1); }), 0);
+    EXPECT_EQ(testsupport::runUntilExit([] { click(Formesercizio->Button1); }), 0);
 }
 
 TEST_F(ExerciseWindow, SpaceOrEnterAtStartUpPressesEsci)
@@ -346,7 +381,7 @@ TEST_F(ExerciseWindow, SpaceOrEnterAtStartUpPressesEsci)
     for (Qt::Key key : { Qt::Key_Space, Qt::Key_Return }) {
         Formesercizio->Show();
         ASSERT_TRUE(waitFocus(Formesercizio->Button1));
-        EXPECT_EQ(runUntilExit([key] { press(key); }), 0) << key;
+        EXPECT_EQ(testsupport::runUntilExit([key] { press(key); }), 0) << key;
     }
 }
 
@@ -357,7 +392,7 @@ TEST_F(ExerciseWindow, ClosingItEndsTheProgramWhateverIsOpen)
     go();
     click(Formesercizio->Btn1);
     ASSERT_TRUE(Formrisultato->isVisible() && Formabout->isVisible());
-    EXPECT_EQ(runUntilExit([] { Formesercizio->close(); }), 0);
+    EXPECT_EQ(testsupport::runUntilExit([] { Formesercizio->close(); }), 0);
 }
 
 TEST_F(ExerciseWindow, ResizingMovesNothingAndScrollsWhenSmall)

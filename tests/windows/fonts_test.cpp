@@ -3,6 +3,8 @@
 // the layouts gave the originals, and no text outgrows its control.
 #include "program.h"
 
+#include <support/row_name.h>
+
 #include <toolkit/control.h>
 
 #include <QApplication>
@@ -81,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts,
         FixedLabel { "equals_sign", "Formesercizio", "Label9", "=", { 21, 37 } },
         FixedLabel { "target_at_start", "Formesercizio", "Label8", "0", { 20, 37 } },
         FixedLabel { "joining_word", "Formrisultato", "Label6", "e", { 19, 37 } }),
-    [](const auto& row) { return std::string(row.param.name); });
+    RowName {});
 
 // Where a line edit draws its text: it clips to this.
 QRect textArea(const QLineEdit* box)
@@ -186,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Windows,
         Caption { "result_esci", "Formrisultato", "Button1", "ESCI" },
         Caption { "result_riprova", "Formrisultato", "Button1", "RIPROVA" },
         Caption { "about_chiudi", "Formabout", "BitBtn1", "&Chiudi" }),
-    [](const auto& row) { return std::string(row.param.name); });
+    RowName {});
 
 using AboutMemo = ProgramTest;
 

@@ -2,49 +2,35 @@
 #pragma once
 
 // A fresh set of the program's three windows for each test, started as the
-// program starts them, with the boxes answered by a hook.
-
-#include "../support/input.h"
+// program starts them, with the boxes seen instead of shown.
 
 #include <about.h>
 #include <esercizio.h>
 #include <risultato.h>
+#include <startup.h>
+
+#include <support/boxes.h>
+#include <support/clock.h>
+#include <support/event_loop.h>
+#include <support/input.h>
 
 #include <toolkit/application.h>
-#include <toolkit/boxes.h>
 
 #include <gtest/gtest.h>
 
-#include <QTimer>
-
 #include <memory>
-#include <vector>
-
-struct SeenBox {
-    toolkit::TMessageDialog::Kind kind;
-    QString caption;
-    QString shown;
-};
 
 class ProgramTest : public testing::Test {
 protected:
     std::unique_ptr<toolkit::TApplication> app = std::make_unique<toolkit::TApplication>();
-    std::vector<SeenBox> boxes;
+    testsupport::SeenBoxes boxes;
 
     void SetUp() override
     {
-        toolkit::setBoxHook([this](toolkit::TMessageDialog& box) {
-            boxes.push_back({ box.kind(), box.windowTitle(), box.shownText() });
-        });
-        Application->SetIcon(QStringLiteral(":/assets/beachball.png"));
-        Application->CreateForm(Formesercizio);
-        Application->CreateForm(Formrisultato);
-        Application->CreateForm(Formabout);
+        createForms();
         Formesercizio->Show();
         ASSERT_TRUE(testinput::waitActive(Formesercizio));
     }
-
-    void TearDown() override { toolkit::setBoxHook({}); }
 
     // Clicks the button that shows `sign`, as a child finds it, and reads
     // the target the child sees.
@@ -81,14 +67,10 @@ protected:
         return testinput::waitActive(form);
     }
 
-    // Runs the event loop until the program ends, with `script` started in
-    // it; returns the exit code.
-    static int runUntilExit(const std::function<void()>& script)
+    // Draws `target` for the next sign, as if the child clicked at the
+    // millisecond that gives it.
+    static void nextTarget(int target)
     {
-        QTimer::singleShot(0, script);
-        QTimer failsafe;
-        failsafe.callOnTimeout([] { QCoreApplication::exit(99); });
-        failsafe.start(10000);
-        return QApplication::exec();
+        Formesercizio->setTimeOfDay(exercise::testing::clockDrawing(target));
     }
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program.h"
 
-#include "../exercise/clock.h"
+#include <support/row_name.h>
 
 #include <QClipboard>
 #include <QScrollBar>
@@ -9,17 +9,9 @@
 namespace {
 
 using namespace testinput;
-using exercise::testing::timeDrawing;
 
 class ResultWindow : public ProgramTest {
 protected:
-    // Draws `target` for the next sign, as if the child clicked at the
-    // millisecond that gives it.
-    void nextTarget(int target)
-    {
-        Formesercizio->setTimeOfDay([t = timeDrawing(target)] { return t; });
-    }
-
     void expectVerdict(const QString& left, const QString& right, bool correct)
     {
         EXPECT_EQ(Formrisultato->Label5->caption(), left);
@@ -41,25 +33,39 @@ TEST_F(ResultWindow, StartsHiddenWithItsLayout)
         << "the e waits for the first verdict";
 }
 
-TEST_F(ResultWindow, RightAdditionClearsTheExercise)
+// The drawn target, whichever it is, made up of two operands: the first is
+// the target moved by `offset`, the second makes up the difference.
+struct RightAnswer {
+    const char* name;
+    char sign;
+    int offset;
+    const char* second;
+    friend std::ostream& operator<<(std::ostream& os, const RightAnswer& row)
+    {
+        return os << row.name;
+    }
+};
+
+class ARightAnswer : public ResultWindow, public testing::WithParamInterface<RightAnswer> { };
+
+TEST_P(ARightAnswer, IsJudgedRightAndClearsTheExercise)
 {
-    const int target = choose('+');
-    answer(QString::number(target - 1), "1");
+    const auto& row = GetParam();
+    const QString first = QString::number(choose(row.sign) + row.offset);
+    answer(first, row.second);
     go();
     ASSERT_TRUE(Formrisultato->isVisible());
-    expectVerdict(QString::number(target - 1), "1", true);
+    expectVerdict(first, row.second, true);
     EXPECT_FALSE(Formesercizio->Edit2->isVisible()) << "cleared at the same moment";
     EXPECT_FALSE(Formesercizio->Label8->isVisible());
     EXPECT_EQ(Formesercizio->Edit2->text(), "?");
 }
 
-TEST_F(ResultWindow, RightSubtraction)
-{
-    const int target = choose('-');
-    answer(QString::number(target + 10), "10");
-    go();
-    expectVerdict(QString::number(target + 10), "10", true);
-}
+INSTANTIATE_TEST_SUITE_P(Signs,
+    ARightAnswer,
+    testing::Values(
+        RightAnswer { "addition", '+', -1, "1" }, RightAnswer { "subtraction", '-', 10, "10" }),
+    RowName {});
 
 TEST_F(ResultWindow, WrongAnswerKeepsTheExercise)
 {
@@ -127,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Operands,
     testing::Values(LimitRow { "max_plus_one_is_not_zero", "2147483647", "1", false },
         LimitRow { "min_plus_min_is_not_zero", "-2147483648", "-2147483648", false },
         LimitRow { "hex_all_ones_plus_one_is_zero", "$FFFFFFFF", "1", true }),
-    [](const auto& row) { return std::string(row.param.name); });
+    RowName {});
 
 TEST_F(ResultWindow, ActivatingItAgainAfterARightAnswerJudgesTheClearedExercise)
 {
@@ -192,7 +198,7 @@ TEST_F(ResultWindow, EnterTwiceAfterARightAnswerEndsTheProgram)
     answer("20", "3");
     go();
     ASSERT_TRUE(waitFocus(Formrisultato->Button1));
-    const int code = runUntilExit([] {
+    const int code = testsupport::runUntilExit([] {
         press(Qt::Key_Return);
         EXPECT_FALSE(Formrisultato->isVisible()) << "ESCI here only closes the result window";
         ASSERT_TRUE(waitFocus(Formesercizio->Button1))

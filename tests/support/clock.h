@@ -18,4 +18,10 @@ inline std::chrono::milliseconds timeDrawing(std::int32_t target)
     throw std::logic_error("no time of day draws this target");
 }
 
+// A clock stopped at that millisecond: every choice of a sign draws `target`.
+inline TimeOfDay clockDrawing(std::int32_t target)
+{
+    return [t = timeDrawing(target)] { return t; };
+}
+
 } // namespace exercise::testing
