@@ -10,7 +10,6 @@ One test a process: libatspi keeps the first accessibility bus it reaches
 for the life of the process, and every test brings up a bus of its own.
 """
 
-import argparse
 import os
 import shutil
 import signal
@@ -22,13 +21,21 @@ import warnings
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from desktop import TIMEOUT, Desktop, DesktopError, run_tests, wait_for  # noqa: E402
+from desktop import (  # noqa: E402
+    TIMEOUT,
+    Desktop,
+    DesktopError,
+    program_and_arguments,
+    run_tests,
+    wait_for,
+)
 
 import gi  # noqa: E402
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Gio, GLib  # noqa: E402
 
+# The program under test, from --program.
 PROGRAM = None
 
 MAIN = "Addendi-Minuendo-Sottraendo"
@@ -573,15 +580,6 @@ class ReaderTest(unittest.TestCase):
                 )
 
 
-def main():
-    global PROGRAM
-    parser = argparse.ArgumentParser(add_help=False)
-    parser.add_argument("--program", required=True)
-    args, rest = parser.parse_known_args()
-    PROGRAM = os.path.abspath(args.program)
-
-    run_tests(rest)
-
-
 if __name__ == "__main__":
-    main()
+    PROGRAM, arguments = program_and_arguments()
+    run_tests(arguments)

@@ -6,6 +6,7 @@ Every process is started here and ended here by its own id: desktop tests
 run side by side with each other and with other suites on the same machine.
 """
 
+import argparse
 import functools
 import json
 import os
@@ -33,6 +34,15 @@ LIVE = set()
 def stop_all():
     for desktop in list(LIVE):
         desktop.stop()
+
+
+def program_and_arguments():
+    """The program a test script is given by `--program PATH`, made
+    absolute, and the arguments left for unittest."""
+    parser = argparse.ArgumentParser(add_help=False)
+    parser.add_argument("--program", required=True)
+    args, rest = parser.parse_known_args()
+    return os.path.abspath(args.program), rest
 
 
 def run_tests(arguments):

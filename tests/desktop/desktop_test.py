@@ -10,7 +10,6 @@ The layout, where the build wrote the windows' rectangles, is how the
 tests find each control on screen.
 """
 
-import argparse
 import os
 import sys
 import unittest
@@ -28,12 +27,14 @@ from desktop import (  # noqa: E402
     is_ink,
     laid_out,
     mask_of,
+    program_and_arguments,
     rank,
     render_masks,
     run_tests,
     wait_for,
 )
 
+# The program under test, from --program.
 PROGRAM = None
 
 YELLOW = (255, 255, 0)
@@ -800,14 +801,6 @@ class DesktopTest(unittest.TestCase):
         self.main.wait_focus()
 
 
-def main():
-    global PROGRAM
-    parser = argparse.ArgumentParser(add_help=False)
-    parser.add_argument("--program", required=True)
-    args, rest = parser.parse_known_args()
-    PROGRAM = os.path.abspath(args.program)
-    run_tests(rest)
-
-
 if __name__ == "__main__":
-    main()
+    PROGRAM, arguments = program_and_arguments()
+    run_tests(arguments)

@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -67,6 +68,18 @@ protected:
         for (int i = 0; i < area->childCount(); ++i)
             names << area->child(i)->object()->objectName();
         return names;
+    }
+
+    // A right answer and the about window: the three windows open, each
+    // with every control it can show.
+    std::array<toolkit::TForm*, 3> openEveryWindow()
+    {
+        nextTarget(23);
+        choose('+');
+        answer("20", "3");
+        go();
+        Formabout->Show();
+        return { Formesercizio, Formrisultato, Formabout };
     }
 };
 
@@ -323,14 +336,7 @@ TEST_F(Accessibility, PicturesAreNamedAndNeverFocusable)
 
 TEST_F(Accessibility, EveryControlAReaderMeetsHasAnItalianName)
 {
-    nextTarget(23);
-    choose('+');
-    answer("20", "3");
-    go();
-    Formabout->Show();
-    for (toolkit::TForm* form : { static_cast<toolkit::TForm*>(Formesercizio),
-             static_cast<toolkit::TForm*>(Formrisultato),
-             static_cast<toolkit::TForm*>(Formabout) }) {
+    for (toolkit::TForm* form : openEveryWindow()) {
         QAccessibleInterface* area = clientArea(accessible(form));
         ASSERT_NE(area, nullptr);
         for (int i = 0; i < area->childCount(); ++i) {
@@ -353,14 +359,7 @@ TEST_F(Accessibility, EveryControlAReaderMeetsHasAnItalianName)
 // own, and a reader never says it.
 TEST_F(Accessibility, EveryControlHasItsOwnRoleThatNoReaderSpeaks)
 {
-    nextTarget(23);
-    choose('+');
-    answer("20", "3");
-    go();
-    Formabout->Show();
-    for (toolkit::TForm* form : { static_cast<toolkit::TForm*>(Formesercizio),
-             static_cast<toolkit::TForm*>(Formrisultato),
-             static_cast<toolkit::TForm*>(Formabout) }) {
+    for (toolkit::TForm* form : openEveryWindow()) {
         SCOPED_TRACE(form->objectName().toStdString());
         QObjectList controls = form->canvas()->children();
         for (QObject* timer : form->findChildren<toolkit::TTimer*>())
