@@ -107,7 +107,7 @@ void TApplication::installItalian()
 
 TApplication::~TApplication()
 {
-    hiddenWithMain_.clear();
+    stackingBeforeMinimizing_.clear();
     for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
         delete *it;
     forms_.clear();
@@ -211,28 +211,40 @@ void TApplication::mainFormMinimized(bool minimized)
 {
     minimizing_ = true;
     if (minimized) {
+        // The window manager may give the main form the focus back before
+        // the restore is seen here: what was active is kept now.
+        activeBeforeMinimizing_ = active_;
+        stackingBeforeMinimizing_.clear();
         for (TForm* form : stacking()) {
-            if (form != MainForm()) {
-                hiddenWithMain_.emplace_back(form);
+            stackingBeforeMinimizing_.emplace_back(form);
+            if (form != MainForm())
                 form->hide();
-            }
         }
     } else {
-        // Bottom-most first, so the stacking comes back as it was. None of
-        // them is activated: the user restored the main form, which comes
-        // back in front and active, as if the user had clicked it.
-        for (auto it = hiddenWithMain_.rbegin(); it != hiddenWithMain_.rend(); ++it) {
-            if (!*it)
+        // Bottom-most first, each shown without activating and raised: the
+        // stacking comes back as it was, wherever the window manager puts
+        // a window it maps unfocused. Then the form that was active is
+        // again; when the window manager gave the main form the focus on
+        // the way, that is a move between forms and runs the activation.
+        for (auto it = stackingBeforeMinimizing_.rbegin(); it != stackingBeforeMinimizing_.rend();
+             ++it) {
+            TForm* form = *it;
+            if (!form)
                 continue;
-            (*it)->setAttribute(Qt::WA_ShowWithoutActivating);
-            (*it)->show();
-            (*it)->setAttribute(Qt::WA_ShowWithoutActivating, false);
+            if (!form->isVisible()) {
+                form->setAttribute(Qt::WA_ShowWithoutActivating);
+                form->show();
+                form->setAttribute(Qt::WA_ShowWithoutActivating, false);
+            }
+            form->raise();
         }
-        hiddenWithMain_.clear();
-        if (TForm* main = MainForm()) {
-            main->raise();
-            main->activateWindow();
-            formActivated(main);
+        stackingBeforeMinimizing_.clear();
+        TForm* active = activeBeforeMinimizing_ && activeBeforeMinimizing_->isVisible()
+            ? activeBeforeMinimizing_.data()
+            : MainForm();
+        if (active) {
+            active->activateWindow();
+            formActivated(active);
         }
         // A box that was up comes back with the main form, in front of it.
         if (auto* box = qobject_cast<TMessageDialog*>(QApplication::activeModalWidget()))

@@ -105,7 +105,10 @@ private:
     std::vector<TForm*> forms_;
     std::vector<TForm*> stacking_;
     QPointer<TForm> active_;
-    std::vector<QPointer<TForm>> hiddenWithMain_;
+    // While the main form is minimised: the forms as they were stacked,
+    // top-most first, and the one that was active.
+    std::vector<QPointer<TForm>> stackingBeforeMinimizing_;
+    QPointer<TForm> activeBeforeMinimizing_;
     bool minimizing_ = false;
     std::optional<int> density_;
     bool defersDressing_ = false;

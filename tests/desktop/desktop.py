@@ -463,6 +463,12 @@ class Desktop:
             Window(self, int(i, 16)) for i in re.findall(r"0x[0-9a-f]+", out) if int(i, 16) in ours
         ]
 
+    def active(self):
+        """The window the window manager calls active (_NET_ACTIVE_WINDOW), or None."""
+        out = self.run("xprop", "-root", "_NET_ACTIVE_WINDOW", check=False)
+        m = re.search(r"window id # (0x[0-9a-f]+)", out)
+        return Window(self, int(m.group(1), 16)) if m and int(m.group(1), 16) else None
+
     def captioned(self, caption):
         return [w for w in self.windows() if w.caption() == caption]
 

@@ -530,6 +530,38 @@ class DesktopTest(unittest.TestCase):
         self.desktop.xdotool("windowmove", str(window.id), str(x), str(y))
         wait_for(lambda: near(window.frame()[:2], (x, y), 30), f"{window} moved to {x}, {y}")
 
+    def minimise_and_restore(self, active):
+        """Minimises the exercise window and restores it as a taskbar does;
+        waits until the same windows are back in the same stacking order,
+        `active` the active window, and checks that the others stay off the
+        taskbar."""
+        windows = self.desktop.windows()
+        stacking = self.desktop.stacking()
+        self.assertEqual(self.desktop.active(), active)
+        self.desktop.xdotool("windowminimize", str(self.main.id))
+        wait_for(lambda: not self.desktop.windows(), "every window gone with the exercise window")
+        # As a taskbar restores it.
+        self.desktop.xdotool("windowactivate", str(self.main.id))
+        wait_for(lambda: set(self.desktop.windows()) == set(windows), "the same windows back")
+        try:
+            wait_for(
+                lambda: self.desktop.stacking() == stacking and self.desktop.active() == active,
+                "the windows back as they were",
+            )
+        except DesktopError:
+            self.fail(
+                f"after the restore the stacking is {self.desktop.stacking()}, bottom-most "
+                f"first, and {self.desktop.active()} is active; before, {stacking} and {active}"
+            )
+        active.wait_focus()
+        for window in windows:
+            if window != self.main:
+                self.assertIn(
+                    "_NET_WM_STATE_SKIP_TASKBAR",
+                    window.property("_NET_WM_STATE") or "",
+                    f"{window} is on the taskbar after the restore",
+                )
+
     def test_restoring_the_main_window(self):
         """Minimised and restored: the same windows come back, the exercise
         window in front and active, nothing judged again, one taskbar entry."""
@@ -549,25 +581,9 @@ class DesktopTest(unittest.TestCase):
         self.wait_boxes(target + 1, target + 2)
         sight = result.rect((150, 100, 230, 100))
         before = self.shot("before minimising").pixels(sight)
-        stacking = self.desktop.stacking()
-        self.assertEqual(stacking[-1], self.main, "the exercise window was in front")
+        self.assertEqual(self.desktop.stacking()[-1], self.main, "the exercise window was in front")
 
-        self.desktop.xdotool("windowminimize", str(self.main.id))
-        wait_for(lambda: not self.desktop.windows(), "every window gone with the exercise window")
-        # As a taskbar restores it.
-        self.desktop.xdotool("windowactivate", str(self.main.id))
-        wait_for(
-            lambda: set(self.desktop.windows()) == {self.main, result, about},
-            "the same three windows back",
-        )
-        self.main.wait_focus()
-        self.assertEqual(self.desktop.stacking(), stacking, "the stacking order changed")
-        for window in (result, about):
-            self.assertIn(
-                "_NET_WM_STATE_SKIP_TASKBAR",
-                window.property("_NET_WM_STATE") or "",
-                f"{window} is on the taskbar after the restore",
-            )
+        self.minimise_and_restore(self.main)
         self.assertEqual(
             self.desktop.shot("after restoring").pixels(sight),
             before,
@@ -577,6 +593,36 @@ class DesktopTest(unittest.TestCase):
         self.desktop.key("BackSpace")
         self.desktop.type("7")
         self.wait_boxes(target + 1, int(str(target + 2)[:-1] + "7"))
+
+    def test_restoring_the_result_window_in_front(self):
+        """Minimised with the result window active: restored, all three come
+        back stacked as they were, the result window in front and active,
+        with the same verdict."""
+        self.choose(PLUS)
+        target = self.read_target()
+        self.enter(target + 1, 1)
+        self.wait_boxes(target + 1, 1)
+        about = self.open_about()
+        # In sight, and below the exercise window once that is clicked.
+        self.move(about, 640, 20)
+        self.main.click(4, 4)
+        self.main.wait_focus()
+        self.press_vai()
+        result = self.result_window()
+        image = self.shot("the verdict")
+        verdict = self.verdict(image, result)
+        self.assertEqual(verdict, ("ATTENZIONE", "non è corretto!", "RIPROVA"))
+        self.assertEqual(self.desktop.stacking(), [about, self.main, result])
+
+        self.minimise_and_restore(result)
+        image = self.desktop.wait_shot(
+            lambda im: im.pixel(*result.at(4, 4)) == AQUA, "the result window drawn again"
+        )
+        self.assertEqual(self.verdict(image, result), verdict)
+        self.assertEqual(self.shown_numbers(image, result), (target + 1, 1))
+        # Its button has the focus, as at every activation.
+        self.close_with_return(result)
+        self.main.wait_focus()
 
     def test_pasting_an_empty_clipboard_into_the_memo(self):
         """A fresh X server has no clipboard owner: each way of pasting
