@@ -388,7 +388,8 @@ void TMessageDialog::fit(QMargins frame)
     const int halfScreen = (screen_ ? screen_->geometry().width() : area.width()) / 2;
     const QSize room = area.size().shrunkBy(frame).shrunkBy(layout()->contentsMargins());
     const int beside = icon_ ? icon_->sizeHint().width() + gap : 0;
-    const int below = gap + ok_->parentWidget()->sizeHint().height();
+    // Under the text: the gap and "OK", which stands in the box itself.
+    const int below = gap + ok_->sizeHint().height();
     // A line holds at least a few characters, however small the screen.
     const int narrowest = 4 * fontMetrics().maxWidth();
     const int widest = std::max(narrowest, std::min(halfScreen, room.width() - beside));

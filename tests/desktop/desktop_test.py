@@ -695,13 +695,18 @@ class DesktopTest(unittest.TestCase):
         self.assertGreaterEqual(lines, 6, f"the {what}'s text is not wrapped onto several lines")
         return image
 
-    def click_ok(self, image, box):
-        """Clicks the box's "OK", found at the bottom of its client area in
-        the middle: the first thing there that is not the box's paper."""
+    def ok_rows(self, image, box):
+        """The top and bottom rows of the box's "OK" in its client area, found
+        at the bottom in the middle: the first thing there that is not the
+        box's paper."""
         x, y, w, h = box.client()
         paper = image.pixel(x + 3, y + 3)
         bottom = next(r for r in range(h - 1, 0, -1) if image.pixel(x + w // 2, y + r) != paper)
-        box.click(w // 2, bottom - 8)
+        top = next(r for r in range(bottom, 0, -1) if image.pixel(x + w // 2, y + r - 1) == paper)
+        return top, bottom
+
+    def click_ok(self, image, box):
+        box.click(box.client()[2] // 2, self.ok_rows(image, box)[1] - 8)
         self.desktop.wait_gone(box)
 
     def test_a_minimised_box_is_not_lost(self):
@@ -752,6 +757,61 @@ class DesktopTest(unittest.TestCase):
         self.click_ok(image, box)
         self.main.wait_focus()
         self.assertEqual(self.desktop.captioned(RESULT), [])
+
+    def ends_of_lines(self, image, box):
+        """Where each line of ink above the box's "OK" ends on the right, top
+        to bottom."""
+        x, y, w, _ = box.client()
+        paper = image.pixel(x + 3, y + 3)
+        above_ok = self.ok_rows(image, box)[0] - 4
+        ends = []
+        inside_line = False
+        for row in mask_of(image, (x + 8, y + 4, w - 16, above_ok - 4), BLACK, paper).rows:
+            if row and inside_line:
+                ends[-1] = max(ends[-1], row.bit_length())
+            elif row:
+                ends.append(row.bit_length())
+            inside_line = bool(row)
+        return ends
+
+    def test_pasted_texts_show_whole_or_fill_the_screen_height(self):
+        """A pasted text the screen's height holds shows whole, with no
+        scroll bar; a longer one fills that height and scrolls, "OK" in
+        reach below it."""
+        self.choose(PLUS)
+        self.desktop.key("Tab", "Tab")
+        self.desktop.copy("x" * 2000)
+        self.desktop.key("ctrl+v")
+        self.press_vai()
+        box = self.desktop.wait_window(BOX)
+
+        def whole(image):
+            # Lines of "x" as wide as the text, and the shorter end of the
+            # message; a scroll bar beside them would join them all in one.
+            ends = self.ends_of_lines(image, box)
+            return len(ends) > 2 and ends[-1] < max(ends) - 20
+
+        image = self.desktop.wait_shot(whole, "the message box with the end of its text")
+        self.assertTrue(inside(box.frame(), SCREEN), f"the message box at {box.frame()}")
+        self.click_ok(image, box)
+
+        self.main.wait_focus()
+        self.choose(PLUS)
+        self.desktop.copy("x" * 5000)
+        self.desktop.key("ctrl+v")
+        self.desktop.key("Tab", "Tab")
+        self.desktop.type("3")
+        self.wait_boxes(None, 3)
+        self.press_vai()
+        box = self.desktop.wait_window(BOX)
+        _, top, _, height = SCREEN
+        wait_for(
+            lambda: box.frame()[1::2] == (top, height),
+            f"the error box as tall as the screen, not at {box.frame()}",
+        )
+        image = self.box_on_screen(box, "error box")
+        self.click_ok(image, box)
+        self.main.wait_focus()
 
     def open_about(self):
         before = self.desktop.windows()

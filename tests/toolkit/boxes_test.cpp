@@ -293,12 +293,18 @@ TEST_P(BoxOnScreen, IsCentredWhollyOnScreenWithOkInReach)
         auto* text = box.findChild<QWidget*>(QStringLiteral("Text"));
         ASSERT_NE(text, nullptr);
         EXPECT_LE(text->width(), halfScreen());
-        // A text taller than the box can hold scrolls to its last line.
+        // The whole text shows; only one taller than the screen can hold
+        // scrolls, in a box as tall as the screen, to its last line.
         auto* scroller = box.findChild<QAbstractScrollArea*>();
-        const int showing = scroller ? scroller->viewport()->height() : text->height();
-        if (text->height() > showing) {
-            EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
-            EXPECT_GE(scroller->verticalScrollBar()->maximum() + showing, text->height());
+        ASSERT_NE(scroller, nullptr);
+        const int showing = scroller->viewport()->height();
+        if (scroller->verticalScrollBar()->isVisible()) {
+            EXPECT_GT(text->height(), showing);
+            EXPECT_EQ(frame.height(), area.height())
+                << "the text scrolls in a box shorter than the screen";
+            EXPECT_EQ(scroller->verticalScrollBar()->maximum() + showing, text->height());
+        } else {
+            EXPECT_GE(showing, text->height()) << "the text is cut";
         }
     });
 }
@@ -322,6 +328,16 @@ INSTANTIATE_TEST_SUITE_P(Texts,
         OnScreen { "words",
             Kind::Message,
             repeated(QStringLiteral("tre più quattro fa sette "), 30),
+            Qt::Key_Escape },
+        OnScreen {
+            "pasted_2000_letters", Kind::Message, notANumber(QString(2000, u'x')), Qt::Key_Return },
+        OnScreen { "pasted_3000_letters_in_the_error_box",
+            Kind::Error,
+            u'\'' + QString(3000, u'x') + QStringLiteral("' is not a valid integer value"),
+            Qt::Key_Escape },
+        OnScreen { "pasted_10000_letters",
+            Kind::Message,
+            notANumber(QString(10000, u'x')),
             Qt::Key_Escape },
         OnScreen {
             "pasted_100000_digits", Kind::Message, notANumber(digits(100000)), Qt::Key_Return },
