@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -270,6 +272,25 @@ QScreen* screenInUse()
     return QGuiApplication::primaryScreen();
 }
 
+// How wide a title bar must be to show `caption` whole: the caption in the
+// desktop's title font, beside the icon and buttons of a title bar as the
+// style lays one out for a window that has them all, since a window
+// manager may decorate a box as it does any window.
+int titleBarWidth(const QWidget* box, const QString& caption)
+{
+    QStyleOptionTitleBar bar;
+    bar.initFrom(box);
+    bar.text = caption;
+    bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    const QStyle* style = box->style();
+    bar.rect = QRect(0, 0, 1 << 15, style->pixelMetric(QStyle::PM_TitleBarHeight, &bar, box));
+    const QRect label
+        = style->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, box);
+    const QFontMetrics title(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    return bar.rect.width() - label.width() + title.horizontalAdvance(caption);
+}
+
 // A box not yet shown has no frame; the window manager is likely to frame
 // it as it framed the active window.
 QMargins expectedFrame()
@@ -386,7 +407,11 @@ void TMessageDialog::fit(QMargins frame)
     fittedFrame_ = frame;
     const QRect area = screen_ ? screen_->availableGeometry() : QRect(0, 0, 640, 480);
     const int halfScreen = (screen_ ? screen_->geometry().width() : area.width()) / 2;
-    const QSize room = area.size().shrunkBy(frame).shrunkBy(layout()->contentsMargins());
+    // What the frame and margins leave of a box `outer` wide and high.
+    const auto inside = [this, frame](QSize outer) {
+        return outer.shrunkBy(frame).shrunkBy(layout()->contentsMargins());
+    };
+    const QSize room = inside(area.size());
     const int beside = icon_ ? icon_->sizeHint().width() + gap : 0;
     // Under the text: the gap and "OK", which stands in the box itself.
     const int below = gap + ok_->sizeHint().height();
@@ -394,13 +419,18 @@ void TMessageDialog::fit(QMargins frame)
     const int narrowest = 4 * fontMetrics().maxWidth();
     const int widest = std::max(narrowest, std::min(halfScreen, room.width() - beside));
     const int tallest = std::max(fontMetrics().height(), room.height() - below);
+    // The text and its icon make the box at least as wide as its title
+    // bar needs.
+    const int captioned
+        = std::min(room.width(), inside(QSize(titleBarWidth(this, windowTitle()), 0)).width())
+        - beside;
 
     QSize text = shown_->wrap(widest, tallest);
     if (text.height() <= tallest) {
         scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroller_->setFocusPolicy(Qt::NoFocus);
         shown_->setFixedSize(text);
-        scroller_->setFixedSize(text);
+        scroller_->setFixedSize(std::max(text.width(), captioned), text.height());
     } else {
         // Too tall for the screen: the text scrolls, and can be scrolled
         // from the keyboard too.
@@ -409,7 +439,7 @@ void TMessageDialog::fit(QMargins frame)
         scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         scroller_->setFocusPolicy(Qt::TabFocus);
         shown_->setFixedSize(text);
-        scroller_->setFixedSize(text.width() + bar, tallest);
+        scroller_->setFixedSize(std::max(text.width() + bar, captioned), tallest);
     }
     adjustSize();
 

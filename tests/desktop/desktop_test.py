@@ -11,6 +11,7 @@ tests find each control on screen.
 """
 
 import os
+import shutil
 import sys
 import unittest
 
@@ -139,12 +140,21 @@ class DesktopTest(unittest.TestCase):
     # Scenarios on another screen than 1024 x 768 at scale 1: the screen's
     # size in pixels and the scale factor the program runs at.
     SCREENS = {"test_small_screen_at_scale_2": ((1280, 1024), 2)}
+    # Scenarios that run the program under another file name, which gives
+    # it its title.
+    FILE_NAMES = {"test_a_short_box_shows_a_long_title_whole": "addizioniesottrazioni"}
 
     def setUp(self):
         name = self.id().rsplit(".", 1)[-1]
         screen, self.scale = self.SCREENS.get(name, ((1024, 768), 1))
+        program = PROGRAM
+        if name in self.FILE_NAMES:
+            folder = os.path.join(os.getcwd(), f"{name}.program")
+            os.makedirs(folder, exist_ok=True)
+            self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+            program = shutil.copy2(PROGRAM, os.path.join(folder, self.FILE_NAMES[name]))
         self.desktop = Desktop(
-            PROGRAM,
+            program,
             os.getcwd(),
             name,
             screen,
@@ -812,6 +822,48 @@ class DesktopTest(unittest.TestCase):
         image = self.box_on_screen(box, "error box")
         self.click_ok(image, box)
         self.main.wait_focus()
+
+    def title_width(self, image, window):
+        """How wide the caption in the window's title bar is drawn: the
+        widest run of columns with white ink there, the icon and the
+        buttons being narrower."""
+        fx, fy, fw, _ = window.frame()
+        _, cy, _, _ = window.client()
+        inked = [False] * fw
+        for y in range(fy, cy):
+            row = image.pixels((fx, y, fw, 1))
+            # The bar's colour changes from top to bottom.
+            paper = max(set(row), key=row.count)
+            inked = [seen or is_ink(p, WHITE, paper) for seen, p in zip(inked, row)]
+        widest, start, gap = 0, None, 0
+        for x, ink in enumerate(inked):
+            if ink:
+                start = x if start is None else start
+                widest, gap = max(widest, x + 1 - start), 0
+            elif start is not None:
+                gap += 1
+                # Wider than a gap between letters.
+                if gap > 4:
+                    start = None
+        return widest
+
+    def test_a_short_box_shows_a_long_title_whole(self):
+        """The program's title comes from its file name: under a long one,
+        a box with a short text is still as wide as its title needs, and
+        openbox draws it whole."""
+        title = "Addizioniesottrazioni"
+        self.choose(PLUS)
+        self.desktop.key("Tab", "Tab")
+        self.desktop.type("a")
+        self.press_vai()
+        box = self.desktop.wait_window(title)
+        # Openbox draws titles in sans bold at 8 points: 11 px at 96 dpi.
+        whole = render_masks([title], font_file("sans:bold"), 11)[0].width
+        self.desktop.wait_shot(
+            lambda image: self.title_width(image, box) >= 0.9 * whole,
+            f"the title of the box drawn {whole} px wide, not cut",
+        )
+        self.close_with_return(box)
 
     def open_about(self):
         before = self.desktop.windows()

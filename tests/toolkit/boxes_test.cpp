@@ -14,12 +14,15 @@
 
 #include <QAbstractScrollArea>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTextLayout>
 #include <QTranslator>
 #include <QWindow>
@@ -354,6 +357,25 @@ INSTANTIATE_TEST_SUITE_P(Texts,
             u'\'' + digits(1 << 20) + QStringLiteral("x' is not a valid integer value"),
             Qt::Key_Return }),
     RowName {});
+
+// However short its text, a box leaves its title bar room for the whole
+// caption in the desktop's title font and, beside it, at least a close
+// button as wide as the title bar is high; the screen allowing.
+TEST_F(Boxes, IsAsWideAsItsCaptionNeeds)
+{
+    const QString caption = QStringLiteral("Addizioni e sottrazioni");
+    const QFontMetrics title(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    for (const Kind kind : { Kind::Message, Kind::Error }) {
+        TMessageDialog box(kind, caption, QStringLiteral("a"));
+        box.adjustSize();
+        QStyleOptionTitleBar bar;
+        bar.initFrom(&box);
+        const int button = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, &box);
+        EXPECT_GE(box.frameGeometry().width(),
+            std::min(
+                title.horizontalAdvance(caption) + button, screen()->availableGeometry().width()));
+    }
+}
 
 // Stands for Qt's Italian translation, with a word of its own so that it shows.
 class QtTranslation : public QTranslator {
