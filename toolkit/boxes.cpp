@@ -121,8 +121,10 @@ Breakable breakable(const QString& shown, QList<QTextLayout::FormatRange>& marks
 // The box's text, wrapped at word boundaries and inside a word too long for
 // a line, as a text box wraps. A message box's text is drawn like a label's:
 // an "&" is taken out and underlines the character after it, "&&" leaves
-// one "&". A QLabel only for its place in the accessibility tree: it holds
-// no text of its own, which would have it lay out the whole text again.
+// one "&". A QLabel only for its place in the accessibility tree, where its
+// name is the only copy of the text: a reader speaks the labels of an alert
+// as it opens, and would say a second copy too. It holds no text of its
+// own, which would have it lay out the whole text again.
 class BoxText : public QLabel {
 public:
     BoxText(const QString& text, bool accelerators, QWidget* parent)
@@ -349,7 +351,6 @@ TMessageDialog::TMessageDialog(Kind kind, const QString& caption, const QString&
     layout->addLayout(body);
     layout->addWidget(ok_, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setAccessibleDescription(shown_->accessibleName());
     ok_->setFocus();
 
     fit(expectedFrame());
