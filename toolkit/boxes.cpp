@@ -286,6 +286,7 @@ int titleBarWidth(const QWidget* box, const QString& caption)
     bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
     const QStyle* style = box->style();
+    // Any width will do: the label takes what the icon and buttons leave.
     bar.rect = QRect(0, 0, 1 << 15, style->pixelMetric(QStyle::PM_TitleBarHeight, &bar, box));
     const QRect label
         = style->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, box);
@@ -414,7 +415,7 @@ void TMessageDialog::fit(QMargins frame)
     };
     const QSize room = inside(area.size());
     const int beside = icon_ ? icon_->sizeHint().width() + gap : 0;
-    // Under the text: the gap and "OK", which stands in the box itself.
+    // Under the text: the gap, then "OK".
     const int below = gap + ok_->sizeHint().height();
     // A line holds at least a few characters, however small the screen.
     const int narrowest = 4 * fontMetrics().maxWidth();
