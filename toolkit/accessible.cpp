@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessible.h"
 
+#include "boxes.h"
 #include "form.h"
 #include "graphics.h"
 
@@ -106,6 +107,8 @@ QAccessibleInterface* interfaceFor(const QString&, QObject* object)
         return new QAccessibleWidget(bevel, QAccessible::Grouping);
     if (auto* area = qobject_cast<TClientArea*>(object))
         return new ClientAreaInterface(area);
+    if (auto* box = qobject_cast<TMessageDialog*>(object))
+        return new QAccessibleWidget(box, QAccessible::AlertMessage);
     return nullptr;
 }
 

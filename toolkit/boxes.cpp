@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -119,8 +121,10 @@ Breakable breakable(const QString& shown, QList<QTextLayout::FormatRange>& marks
 // The box's text, wrapped at word boundaries and inside a word too long for
 // a line, as a text box wraps. A message box's text is drawn like a label's:
 // an "&" is taken out and underlines the character after it, "&&" leaves
-// one "&". A QLabel only for its place in the accessibility tree: it holds
-// no text of its own, which would have it lay out the whole text again.
+// one "&". A QLabel only for its place in the accessibility tree, where its
+// name is the only copy of the text: a reader speaks the labels of an alert
+// as it opens, and would say a second copy too. It holds no text of its
+// own, which would have it lay out the whole text again.
 class BoxText : public QLabel {
 public:
     BoxText(const QString& text, bool accelerators, QWidget* parent)
@@ -270,6 +274,26 @@ QScreen* screenInUse()
     return QGuiApplication::primaryScreen();
 }
 
+// How wide a title bar must be to show `caption` whole: the caption in the
+// desktop's title font, beside the icon and buttons of a title bar as the
+// style lays one out for a window that has them all, since a window
+// manager may decorate a box as it does any window.
+int titleBarWidth(const QWidget* box, const QString& caption)
+{
+    QStyleOptionTitleBar bar;
+    bar.initFrom(box);
+    bar.text = caption;
+    bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    const QStyle* style = box->style();
+    // Any width will do: the label takes what the icon and buttons leave.
+    bar.rect = QRect(0, 0, 1 << 15, style->pixelMetric(QStyle::PM_TitleBarHeight, &bar, box));
+    const QRect label
+        = style->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, box);
+    const QFontMetrics title(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    return bar.rect.width() - label.width() + title.horizontalAdvance(caption);
+}
+
 // A box not yet shown has no frame; the window manager is likely to frame
 // it as it framed the active window.
 QMargins expectedFrame()
@@ -328,7 +352,6 @@ TMessageDialog::TMessageDialog(Kind kind, const QString& caption, const QString&
     layout->addLayout(body);
     layout->addWidget(ok_, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setAccessibleDescription(shown_->accessibleName());
     ok_->setFocus();
 
     fit(expectedFrame());
@@ -386,20 +409,30 @@ void TMessageDialog::fit(QMargins frame)
     fittedFrame_ = frame;
     const QRect area = screen_ ? screen_->availableGeometry() : QRect(0, 0, 640, 480);
     const int halfScreen = (screen_ ? screen_->geometry().width() : area.width()) / 2;
-    const QSize room = area.size().shrunkBy(frame).shrunkBy(layout()->contentsMargins());
+    // What the frame and margins leave of a box `outer` wide and high.
+    const auto inside = [this, frame](QSize outer) {
+        return outer.shrunkBy(frame).shrunkBy(layout()->contentsMargins());
+    };
+    const QSize room = inside(area.size());
     const int beside = icon_ ? icon_->sizeHint().width() + gap : 0;
-    const int below = gap + ok_->parentWidget()->sizeHint().height();
+    // Under the text: the gap, then "OK".
+    const int below = gap + ok_->sizeHint().height();
     // A line holds at least a few characters, however small the screen.
     const int narrowest = 4 * fontMetrics().maxWidth();
     const int widest = std::max(narrowest, std::min(halfScreen, room.width() - beside));
     const int tallest = std::max(fontMetrics().height(), room.height() - below);
+    // The text and its icon make the box at least as wide as its title
+    // bar needs.
+    const int captioned
+        = std::min(room.width(), inside(QSize(titleBarWidth(this, windowTitle()), 0)).width())
+        - beside;
 
     QSize text = shown_->wrap(widest, tallest);
     if (text.height() <= tallest) {
         scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroller_->setFocusPolicy(Qt::NoFocus);
         shown_->setFixedSize(text);
-        scroller_->setFixedSize(text);
+        scroller_->setFixedSize(std::max(text.width(), captioned), text.height());
     } else {
         // Too tall for the screen: the text scrolls, and can be scrolled
         // from the keyboard too.
@@ -408,7 +441,7 @@ void TMessageDialog::fit(QMargins frame)
         scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         scroller_->setFocusPolicy(Qt::TabFocus);
         shown_->setFixedSize(text);
-        scroller_->setFixedSize(text.width() + bar, tallest);
+        scroller_->setFixedSize(std::max(text.width() + bar, captioned), tallest);
     }
     adjustSize();
 

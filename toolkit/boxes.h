@@ -22,8 +22,9 @@ class BoxText;
 // box. Both are captioned with the application title and have one "OK"
 // button, which Enter and Escape press. A box opens centred on the screen
 // of the active window, its text wrapped to at most half that screen's
-// width; it never reaches past the screen's free area: a text too long for
-// it scrolls.
+// width, and at least as wide as its title bar needs to show the caption
+// whole; it never reaches past the screen's free area: a text too long for
+// it scrolls, in a box as tall as that area.
 class TMessageDialog : public QDialog {
     Q_OBJECT
 

@@ -455,6 +455,13 @@ class ReaderTest(unittest.TestCase):
         self.table.append(rows)
         return rows
 
+    def read_box(self, box):
+        """The box's rows, without the marks that isolate what was typed."""
+        return [
+            tuple(text.replace("\u2068", "").replace("\u2069", "") for text in row)
+            for row in self.read(box)
+        ]
+
     def test_every_window_and_box_as_read(self):
         """Every control of the three windows and of the two boxes, in
         reading order, named in Italian; printed as a table."""
@@ -520,14 +527,18 @@ class ReaderTest(unittest.TestCase):
         self.press(self.control(about, "push button", "Chiudi"))
         self.wait_focus("text", "primo addendo")
 
-        # "?" left in the second box: the message box.
+        # "?" left in the second box: the message box, an alert whose text
+        # is there once, as a reader speaks it when the box opens.
         self.press(self.control(self.main, "push button", "VAI"))
-        box = self.wait_frame("Addendi", role="dialog")
-        rows = self.read(box)
+        box = self.wait_frame("Addendi", role="alert")
         self.assertEqual(
-            rows[0][2].replace("\u2068", "").replace("\u2069", ""), " ?  non è un numero!"
+            self.read_box(box),
+            [
+                ("alert", "Addendi", ""),
+                ("label", " ?  non è un numero!", ""),
+                ("push button", "OK", ""),
+            ],
         )
-        self.assertEqual(rows[-1][:2], ("push button", "OK"))
         self.wait_focus("push button", "OK")
         self.press(self.control(box, "push button", "OK"))
         self.wait_focus("text", "primo addendo")
@@ -537,13 +548,16 @@ class ReaderTest(unittest.TestCase):
         self.desktop.type("3")
         self.wait_text("secondo addendo", "3")
         self.press(self.control(self.main, "push button", "VAI"))
-        box = self.wait_frame("Addendi", role="dialog")
-        rows = self.read(box)
+        box = self.wait_frame("Addendi", role="alert")
         self.assertEqual(
-            rows[0][2].replace("\u2068", "").replace("\u2069", ""),
-            "'?' is not a valid integer value.",
+            self.read_box(box),
+            [
+                ("alert", "Addendi", ""),
+                ("image", "Errore", ""),
+                ("label", "'?' is not a valid integer value.", ""),
+                ("push button", "OK", ""),
+            ],
         )
-        self.assertEqual(rows[-1][:2], ("push button", "OK"))
         self.press(self.control(box, "push button", "OK"))
         self.wait_focus("text", "secondo addendo")
 

@@ -333,6 +333,18 @@ class Desktop:
     def type(self, text):
         self.xdotool("type", "--delay", "20", text)
 
+    def copy(self, text):
+        """Puts `text` on the clipboard, served by xclip until something else
+        takes the clipboard or the desktop stops."""
+        path = os.path.join(self.workdir, f"{self.name}.clipboard")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        self.spawn("xclip", "xclip", "-selection", "clipboard", "-quiet", path)
+        wait_for(
+            lambda: self.run("xclip", "-selection", "clipboard", "-o", check=False) == text,
+            "the text on the clipboard",
+        )
+
     def spawn(self, key, *args, environment=None):
         env = self.env()
         env.update(environment or {})
@@ -415,7 +427,7 @@ class Desktop:
     def stop(self):
         """Ends what this desktop started, program first, each by its id."""
         LIVE.discard(self)
-        for key in ("app", "openbox", "xvfb"):
+        for key in ("app", "xclip", "openbox", "xvfb"):
             proc = self.procs.get(key)
             if proc is None or proc.poll() is not None:
                 continue

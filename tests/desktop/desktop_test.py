@@ -11,6 +11,7 @@ tests find each control on screen.
 """
 
 import os
+import shutil
 import sys
 import unittest
 
@@ -139,12 +140,21 @@ class DesktopTest(unittest.TestCase):
     # Scenarios on another screen than 1024 x 768 at scale 1: the screen's
     # size in pixels and the scale factor the program runs at.
     SCREENS = {"test_small_screen_at_scale_2": ((1280, 1024), 2)}
+    # Scenarios that run the program under another file name, which gives
+    # it its title.
+    FILE_NAMES = {"test_a_short_box_shows_a_long_title_whole": "addizioniesottrazioni"}
 
     def setUp(self):
         name = self.id().rsplit(".", 1)[-1]
         screen, self.scale = self.SCREENS.get(name, ((1024, 768), 1))
+        program = PROGRAM
+        if name in self.FILE_NAMES:
+            folder = os.path.join(os.getcwd(), f"{name}.program")
+            os.makedirs(folder, exist_ok=True)
+            self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+            program = shutil.copy2(PROGRAM, os.path.join(folder, self.FILE_NAMES[name]))
         self.desktop = Desktop(
-            PROGRAM,
+            program,
             os.getcwd(),
             name,
             screen,
@@ -741,13 +751,18 @@ class DesktopTest(unittest.TestCase):
         self.assertGreaterEqual(lines, 6, f"the {what}'s text is not wrapped onto several lines")
         return image
 
-    def click_ok(self, image, box):
-        """Clicks the box's "OK", found at the bottom of its client area in
-        the middle: the first thing there that is not the box's paper."""
+    def ok_rows(self, image, box):
+        """The top and bottom rows of the box's "OK" in its client area, found
+        at the bottom in the middle: the first thing there that is not the
+        box's paper."""
         x, y, w, h = box.client()
         paper = image.pixel(x + 3, y + 3)
         bottom = next(r for r in range(h - 1, 0, -1) if image.pixel(x + w // 2, y + r) != paper)
-        box.click(w // 2, bottom - 8)
+        top = next(r for r in range(bottom, 0, -1) if image.pixel(x + w // 2, y + r - 1) == paper)
+        return top, bottom
+
+    def click_ok(self, image, box):
+        box.click(box.client()[2] // 2, self.ok_rows(image, box)[1] - 8)
         self.desktop.wait_gone(box)
 
     def test_a_minimised_box_is_not_lost(self):
@@ -798,6 +813,103 @@ class DesktopTest(unittest.TestCase):
         self.click_ok(image, box)
         self.main.wait_focus()
         self.assertEqual(self.desktop.captioned(RESULT), [])
+
+    def ends_of_lines(self, image, box):
+        """Where each line of ink above the box's "OK" ends on the right, top
+        to bottom."""
+        x, y, w, _ = box.client()
+        paper = image.pixel(x + 3, y + 3)
+        above_ok = self.ok_rows(image, box)[0] - 4
+        ends = []
+        inside_line = False
+        for row in mask_of(image, (x + 8, y + 4, w - 16, above_ok - 4), BLACK, paper).rows:
+            if row and inside_line:
+                ends[-1] = max(ends[-1], row.bit_length())
+            elif row:
+                ends.append(row.bit_length())
+            inside_line = bool(row)
+        return ends
+
+    def test_pasted_texts_show_whole_or_fill_the_screen_height(self):
+        """A pasted text the screen's height holds shows whole, with no
+        scroll bar; a longer one fills that height and scrolls, "OK" in
+        reach below it."""
+        self.choose(PLUS)
+        self.desktop.key("Tab", "Tab")
+        self.desktop.copy("x" * 2000)
+        self.desktop.key("ctrl+v")
+        self.press_vai()
+        box = self.desktop.wait_window(BOX)
+
+        def whole(image):
+            # Lines of "x" as wide as the text, and the shorter end of the
+            # message; a scroll bar beside them would join them all in one.
+            ends = self.ends_of_lines(image, box)
+            return len(ends) > 2 and ends[-1] < max(ends) - 20
+
+        image = self.desktop.wait_shot(whole, "the message box with the end of its text")
+        self.assertTrue(inside(box.frame(), SCREEN), f"the message box at {box.frame()}")
+        self.click_ok(image, box)
+
+        self.main.wait_focus()
+        self.choose(PLUS)
+        self.desktop.copy("x" * 5000)
+        self.desktop.key("ctrl+v")
+        self.desktop.key("Tab", "Tab")
+        self.desktop.type("3")
+        self.wait_boxes(None, 3)
+        self.press_vai()
+        box = self.desktop.wait_window(BOX)
+        _, top, _, height = SCREEN
+        wait_for(
+            lambda: box.frame()[1::2] == (top, height),
+            f"the error box as tall as the screen, not at {box.frame()}",
+        )
+        image = self.box_on_screen(box, "error box")
+        self.click_ok(image, box)
+        self.main.wait_focus()
+
+    def title_width(self, image, window):
+        """How wide the caption in the window's title bar is drawn: the
+        widest run of columns with white ink there, the icon and the
+        buttons being narrower."""
+        fx, fy, fw, _ = window.frame()
+        _, cy, _, _ = window.client()
+        inked = [False] * fw
+        for y in range(fy, cy):
+            row = image.pixels((fx, y, fw, 1))
+            # The bar's colour changes from top to bottom.
+            paper = max(set(row), key=row.count)
+            inked = [seen or is_ink(p, WHITE, paper) for seen, p in zip(inked, row)]
+        widest, start, gap = 0, None, 0
+        for x, ink in enumerate(inked):
+            if ink:
+                start = x if start is None else start
+                widest, gap = max(widest, x + 1 - start), 0
+            elif start is not None:
+                gap += 1
+                # Wider than a gap between letters.
+                if gap > 4:
+                    start = None
+        return widest
+
+    def test_a_short_box_shows_a_long_title_whole(self):
+        """The program's title comes from its file name: under a long one,
+        a box with a short text is still as wide as its title needs, and
+        openbox draws it whole."""
+        title = "Addizioniesottrazioni"
+        self.choose(PLUS)
+        self.desktop.key("Tab", "Tab")
+        self.desktop.type("a")
+        self.press_vai()
+        box = self.desktop.wait_window(title)
+        # Openbox draws titles in sans bold at 8 points: 11 px at 96 dpi.
+        whole = render_masks([title], font_file("sans:bold"), 11)[0].width
+        self.desktop.wait_shot(
+            lambda image: self.title_width(image, box) >= 0.9 * whole,
+            f"the title of the box drawn {whole} px wide, not cut",
+        )
+        self.close_with_return(box)
 
     def open_about(self):
         before = self.desktop.windows()

@@ -14,12 +14,15 @@
 
 #include <QAbstractScrollArea>
 #include <QDialog>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTextLayout>
 #include <QTranslator>
 #include <QWindow>
@@ -293,12 +296,18 @@ TEST_P(BoxOnScreen, IsCentredWhollyOnScreenWithOkInReach)
         auto* text = box.findChild<QWidget*>(QStringLiteral("Text"));
         ASSERT_NE(text, nullptr);
         EXPECT_LE(text->width(), halfScreen());
-        // A text taller than the box can hold scrolls to its last line.
+        // The whole text shows; only one taller than the screen can hold
+        // scrolls, in a box as tall as the screen, to its last line.
         auto* scroller = box.findChild<QAbstractScrollArea*>();
-        const int showing = scroller ? scroller->viewport()->height() : text->height();
-        if (text->height() > showing) {
-            EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
-            EXPECT_GE(scroller->verticalScrollBar()->maximum() + showing, text->height());
+        ASSERT_NE(scroller, nullptr);
+        const int showing = scroller->viewport()->height();
+        if (scroller->verticalScrollBar()->isVisible()) {
+            EXPECT_GT(text->height(), showing);
+            EXPECT_EQ(frame.height(), area.height())
+                << "the text scrolls in a box shorter than the screen";
+            EXPECT_EQ(scroller->verticalScrollBar()->maximum() + showing, text->height());
+        } else {
+            EXPECT_GE(showing, text->height()) << "the text is cut";
         }
     });
 }
@@ -324,6 +333,16 @@ INSTANTIATE_TEST_SUITE_P(Texts,
             repeated(QStringLiteral("tre più quattro fa sette "), 30),
             Qt::Key_Escape },
         OnScreen {
+            "pasted_2000_letters", Kind::Message, notANumber(QString(2000, u'x')), Qt::Key_Return },
+        OnScreen { "pasted_3000_letters_in_the_error_box",
+            Kind::Error,
+            u'\'' + QString(3000, u'x') + QStringLiteral("' is not a valid integer value"),
+            Qt::Key_Escape },
+        OnScreen { "pasted_10000_letters",
+            Kind::Message,
+            notANumber(QString(10000, u'x')),
+            Qt::Key_Escape },
+        OnScreen {
             "pasted_100000_digits", Kind::Message, notANumber(digits(100000)), Qt::Key_Return },
         OnScreen { "pasted_100000_digits_in_the_error_box",
             Kind::Error,
@@ -338,6 +357,25 @@ INSTANTIATE_TEST_SUITE_P(Texts,
             u'\'' + digits(1 << 20) + QStringLiteral("x' is not a valid integer value"),
             Qt::Key_Return }),
     RowName {});
+
+// However short its text, a box leaves its title bar room for the whole
+// caption in the desktop's title font and, beside it, at least a close
+// button as wide as the title bar is high; the screen allowing.
+TEST_F(Boxes, IsAsWideAsItsCaptionNeeds)
+{
+    const QString caption = QStringLiteral("Addizioni e sottrazioni");
+    const QFontMetrics title(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    for (const Kind kind : { Kind::Message, Kind::Error }) {
+        TMessageDialog box(kind, caption, QStringLiteral("a"));
+        box.adjustSize();
+        QStyleOptionTitleBar bar;
+        bar.initFrom(&box);
+        const int button = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, &box);
+        EXPECT_GE(box.frameGeometry().width(),
+            std::min(
+                title.horizontalAdvance(caption) + button, screen()->availableGeometry().width()));
+    }
+}
 
 // Stands for Qt's Italian translation, with a word of its own so that it shows.
 class QtTranslation : public QTranslator {

@@ -379,26 +379,28 @@ TEST_F(Accessibility, EveryControlHasItsOwnRoleThatNoReaderSpeaks)
     }
 }
 
-TEST_F(Accessibility, BoxesAreDialogsThatTellTheirText)
+// A box is an alert, which a reader speaks as it opens with the text it
+// holds; the text is there once, or the reader says it twice.
+TEST_F(Accessibility, BoxesAreAlertsThatHoldTheirTextOnce)
 {
     struct Read {
         QAccessible::Role role;
         QString name;
         QString description;
+        // Every name and description in the box, its own first.
+        QStringList texts;
         QStringList buttons;
     };
     std::vector<Read> read;
     const testsupport::BoxHookScope reader([&read](toolkit::TMessageDialog& box) {
         QAccessibleInterface* dialog = accessible(&box);
-        Read seen { dialog->role(), nameOf(&box), descriptionOf(&box), {} };
-        // The buttons wherever they stand in the box.
+        Read seen { dialog->role(), nameOf(&box), descriptionOf(&box), {}, {} };
         std::function<void(QAccessibleInterface*)> collect = [&](QAccessibleInterface* node) {
-            for (int i = 0; i < node->childCount(); ++i) {
-                QAccessibleInterface* child = node->child(i);
-                if (child->role() == QAccessible::Button)
-                    seen.buttons << child->text(QAccessible::Name);
-                collect(child);
-            }
+            seen.texts << node->text(QAccessible::Name) << node->text(QAccessible::Description);
+            if (node->role() == QAccessible::Button)
+                seen.buttons << node->text(QAccessible::Name);
+            for (int i = 0; i < node->childCount(); ++i)
+                collect(node->child(i));
         };
         collect(dialog);
         read.push_back(seen);
@@ -413,9 +415,10 @@ TEST_F(Accessibility, BoxesAreDialogsThatTellTheirText)
         QStringLiteral("'") + typed + QStringLiteral("' is not a valid integer value.") };
     for (std::size_t i = 0; i < read.size(); ++i) {
         SCOPED_TRACE(i == 0 ? "message box" : "error box");
-        EXPECT_EQ(read[i].role, QAccessible::Dialog);
+        EXPECT_EQ(read[i].role, QAccessible::AlertMessage);
         EXPECT_EQ(read[i].name, Application->Title());
-        EXPECT_EQ(read[i].description, texts[i]);
+        EXPECT_EQ(read[i].description.toStdString(), "");
+        EXPECT_EQ(read[i].texts.count(texts[i]), 1);
         EXPECT_EQ(read[i].buttons, QStringList { "OK" });
     }
 }
