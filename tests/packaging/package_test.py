@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The Debian package the build made, read with dpkg's own tools, checked
-with lintian, and its program started from the unpacked package on a
-private desktop.
+"""The Debian package that dpkg-buildpackage made from debian/, read with
+dpkg's own tools, checked with lintian, built a second time to the same
+bytes, and its program started from the unpacked package on a private
+desktop.
 
-    python3 package_test.py --build BUILD_DIR --version VERSION [unittest arguments]
+    python3 package_test.py --packages FOLDER --version VERSION [unittest arguments]
+
+FOLDER holds the two builds, each in a folder of its own: first/ and again/.
 """
 
 import argparse
 import glob
+import hashlib
 import os
 import re
 import shutil
@@ -22,9 +26,10 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, os.pardir, "desktop"))
 
 from desktop import Desktop, run_tests  # noqa: E402
-from layout import APP_ID, FILES, desktop_entry, run, sections  # noqa: E402
+from layout import APP_ID, PACKAGED, desktop_entry, run, sections  # noqa: E402
 
-BUILD = VERSION = None
+PACKAGES = VERSION = None
+BUILDS = ("first", "again")
 
 MAIN = "Addendi-Minuendo-Sottraendo"
 YELLOW = (255, 255, 0)
@@ -47,13 +52,25 @@ def package_names(relation):
 class PackageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        found = glob.glob(os.path.join(BUILD, f"addendi_{VERSION}_*.deb"))
-        if len(found) != 1:
-            raise AssertionError(
-                f"{len(found)} packages addendi_{VERSION}_*.deb in {BUILD}: "
-                "build one with cmake --build --preset deb"
-            )
-        cls.deb = found[0]
+        cls.debs = {}
+        for build in BUILDS:
+            found = sorted(glob.glob(os.path.join(PACKAGES, build, "*.deb")))
+            if not found:
+                raise AssertionError(
+                    f"no package in {os.path.join(PACKAGES, build)}: "
+                    "build them with cmake --build --preset deb"
+                )
+            cls.debs[build] = found
+        main = os.path.join(PACKAGES, BUILDS[0], f"addendi_{VERSION}_{cls.architecture()}.deb")
+        if main not in cls.debs[BUILDS[0]]:
+            raise AssertionError(f"no {main} among {cls.debs[BUILDS[0]]}")
+        cls.deb = main
+        cls.changes = main.removesuffix(".deb") + ".changes"
+
+    @staticmethod
+    def architecture():
+        _, arch = run("dpkg", "--print-architecture")
+        return arch.strip()
 
     def fields(self):
         _, out = run("dpkg-deb", "--field", self.deb)
@@ -79,7 +96,7 @@ class PackageTest(unittest.TestCase):
             mode, owner, _, _, _, path = line.split(None, 5)
             entries[path.removeprefix("./").rstrip("/")] = (mode, owner)
         files = sorted(p for p, (mode, _) in entries.items() if not mode.startswith("d"))
-        self.assertEqual(files, [os.path.join("usr", f) for f in FILES])
+        self.assertEqual(files, [os.path.join("usr", f) for f in PACKAGED])
         # No folder of its own that holds none of its files.
         folders = {p for p, (mode, _) in entries.items() if mode.startswith("d") and p}
         self.assertEqual(folders, {folder for f in files for folder in self.folders_above(f)})
@@ -104,10 +121,9 @@ class PackageTest(unittest.TestCase):
 
     def test_fields(self):
         fields = self.fields()
-        _, arch = run("dpkg", "--print-architecture")
         self.assertEqual(fields["Package"], "addendi")
         self.assertEqual(fields["Version"], VERSION)
-        self.assertEqual(fields["Architecture"], arch.strip())
+        self.assertEqual(fields["Architecture"], self.architecture())
         self.assertIn(fields["Section"], ("education", "games"))
         self.assertEqual(fields["Priority"], "optional")
         self.assertRegex(fields["Maintainer"], r"^[^<>]+ <[^<>@\s]+@[^<>@\s]+>$")
@@ -126,6 +142,9 @@ class PackageTest(unittest.TestCase):
         _, dynamic = run("readelf", "--dynamic", binary)
         needed = re.findall(r"\(NEEDED\).*\[(.+)\]", dynamic)
         self.assertIn("libQt6Widgets.so.6", needed)
+        # The window manager requests made through xcb: built in only where
+        # its headers were there to build with.
+        self.assertIn("libxcb.so.1", needed)
         for soname in needed:
             with self.subTest(library=soname):
                 path = paths[soname]
@@ -141,12 +160,36 @@ class PackageTest(unittest.TestCase):
         self.assertEqual([n for n in names if n.startswith(".debug")], [])
 
     def test_lintian(self):
-        """No error and no warning; any that cannot be helped would be
-        overridden, with its reason, in the package itself."""
-        status, out = run("lintian", "--fail-on", "error,warning", self.deb, check=False)
+        """Nothing lintian reports, down to its pedantic and experimental
+        notes, on the packages and the build's .changes; what cannot be
+        helped would be overridden, with its reason, in debian/."""
+        status, out = run(
+            "lintian",
+            "-EI",
+            "--pedantic",
+            "--fail-on",
+            "error,warning,info,pedantic",
+            self.changes,
+            check=False,
+        )
         print(out, file=sys.stderr)
-        complaints = [line for line in out.splitlines() if re.match(r"^[EW]: ", line)]
+        complaints = [line for line in out.splitlines() if re.match(r"^[EWIPX]: ", line)]
         self.assertEqual((status, complaints), (0, []))
+
+    def test_built_again_to_the_same_bytes(self):
+        """The second build, from another folder, at another time, in another
+        time zone and without running the tests, gives the same packages."""
+        names = {build: [os.path.basename(deb) for deb in self.debs[build]] for build in BUILDS}
+        self.assertEqual(names[BUILDS[0]], names[BUILDS[1]])
+        sums = {build: [self.sha256(deb) for deb in self.debs[build]] for build in BUILDS}
+        for name, first, again in zip(names[BUILDS[0]], *sums.values()):
+            print(f"{first}  {BUILDS[0]}/{name}\n{again}  {BUILDS[1]}/{name}", file=sys.stderr)
+        self.assertEqual(sums[BUILDS[0]], sums[BUILDS[1]], "diffoscope shows where they differ")
+
+    @staticmethod
+    def sha256(path):
+        with open(path, "rb") as f:
+            return hashlib.sha256(f.read()).hexdigest()
 
     def test_unpacked_program_shows_the_exercise_window(self):
         root = self.unpacked()
@@ -168,12 +211,12 @@ class PackageTest(unittest.TestCase):
 
 
 def main():
-    global BUILD, VERSION
+    global PACKAGES, VERSION
     parser = argparse.ArgumentParser(add_help=False)
-    parser.add_argument("--build", required=True)
+    parser.add_argument("--packages", required=True)
     parser.add_argument("--version", required=True)
     args, rest = parser.parse_known_args()
-    BUILD, VERSION = os.path.abspath(args.build), args.version
+    PACKAGES, VERSION = os.path.abspath(args.packages), args.version
 
     run_tests(rest)
 
