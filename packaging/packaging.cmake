@@ -24,8 +24,10 @@ if(UNIX AND NOT APPLE)
     endforeach()
     install(FILES "${packaging}/icons/scalable/${ADDENDI_APP_ID}.svg"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-    # The manual page uncompressed: a distribution compresses it its own way.
+    # The manual page in English and in Italian, uncompressed: a
+    # distribution compresses them its own way.
     install(FILES "${packaging}/addendi.6" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+    install(FILES "${packaging}/addendi.it.6" DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man6 RENAME addendi.6)
 endif()
 
 if(BUILD_TESTING OR ADDENDI_PACKAGE_TESTS)

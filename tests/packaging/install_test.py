@@ -42,6 +42,10 @@ MANUAL = {
         ("NAME", "SYNOPSIS", "DESCRIPTION", "PLAYING", "KEYBOARD", "FILES"),
         "addendi - addition and subtraction exercises",
     ),
+    "it": (
+        ("NOME", "SINTASSI", "DESCRIZIONE", "COME SI GIOCA", "TASTIERA", "FILE"),
+        "addendi - esercizi di addizione e sottrazione",
+    ),
 }
 
 

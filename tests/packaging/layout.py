@@ -12,7 +12,7 @@ ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 # The manual page in each of its languages, by the folder it is installed
 # in under share/man.
-MANUAL_PAGES = {"en": "man6/addendi.6"}
+MANUAL_PAGES = {"en": "man6/addendi.6", "it": "it/man6/addendi.6"}
 
 FILES = sorted(
     [
