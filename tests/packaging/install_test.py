@@ -166,6 +166,18 @@ class InstallTest(unittest.TestCase):
         self.assertEqual((status, validator_complaints(out)), (0, []), out)
         self.assertNotIn("dir-no-metadata-found", out)
 
+    def test_metainfo_claims_only_the_controls_that_play_it(self):
+        """Not the keyboard: "+", "-" and VAI take no keyboard focus, so no
+        exercise is played from the keyboard alone. Nor touch, which no
+        touch screen here could try."""
+        component = ElementTree.parse(self.path(f"share/metainfo/{APP_ID}.metainfo.xml")).getroot()
+        claimed = [
+            control.text
+            for relation in ("requires", "recommends", "supports")
+            for control in component.iterfind(f"{relation}/control")
+        ]
+        self.assertEqual(claimed, ["pointing"])
+
     def test_one_id_everywhere(self):
         component = ElementTree.parse(self.path(f"share/metainfo/{APP_ID}.metainfo.xml")).getroot()
         self.assertEqual(component.findtext("id"), APP_ID)

@@ -3,7 +3,7 @@
 """The Debian package that dpkg-buildpackage made from debian/, read with
 dpkg's own tools, checked with lintian, built a second time to the same
 bytes, and its program started from the unpacked package on a private
-desktop.
+desktop as the menu starts it.
 
     python3 package_test.py --packages FOLDER --version VERSION [unittest arguments]
 
@@ -25,8 +25,16 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, os.pardir, "desktop"))
 
-from desktop import Desktop, run_tests  # noqa: E402
+from desktop import Desktop, run_tests, wait_for  # noqa: E402
 from layout import APP_ID, PACKAGED, desktop_entry, run, sections  # noqa: E402
+
+try:
+    from Xlib import X, display as xdisplay
+except ImportError:
+    # python3-xlib is installed for the system's interpreter, and is pure
+    # Python: another python3 first on the PATH can use it from there.
+    sys.path.append("/usr/lib/python3/dist-packages")
+    from Xlib import X, display as xdisplay
 
 PACKAGES = VERSION = None
 BUILDS = ("first", "again")
@@ -47,6 +55,65 @@ def package_names(relation):
         for part in re.split(r"[,|]", relation)
         if part.strip()
     }
+
+
+class StartupListener:
+    """The startup notification messages sent on an X display, each whole:
+    a client sends one in pieces of 20 bytes, the first of type
+    _NET_STARTUP_INFO_BEGIN, the others _NET_STARTUP_INFO, until a NUL."""
+
+    def __init__(self, name):
+        self.connection = xdisplay.Display(name)
+        # Sent to the root window for every client that listens there.
+        self.connection.screen().root.change_attributes(event_mask=X.PropertyChangeMask)
+        self.begin = self.connection.intern_atom("_NET_STARTUP_INFO_BEGIN")
+        self.more = self.connection.intern_atom("_NET_STARTUP_INFO")
+        self.connection.sync()
+        self.pieces = {}
+        self.messages = []
+
+    def read(self):
+        """The messages received so far."""
+        while self.connection.pending_events():
+            event = self.connection.next_event()
+            if event.type != X.ClientMessage or event.client_type not in (self.begin, self.more):
+                continue
+            sender = event.window.id
+            if event.client_type == self.begin:
+                self.pieces[sender] = b""
+            self.pieces[sender] = self.pieces.get(sender, b"") + bytes(event.data[1])
+            if b"\0" in self.pieces[sender]:
+                self.messages.append(self.pieces.pop(sender).split(b"\0")[0].decode())
+        return self.messages
+
+    def close(self):
+        self.connection.close()
+
+
+class LaunchedDesktop(Desktop):
+    """A desktop whose program is started as a launcher starts what a
+    desktop entry with StartupNotify=true names: with a startup id in its
+    environment, and the display watched for the message that ends the
+    startup from before the program runs."""
+
+    STARTUP_ID = f"addendi-package-test-{os.getpid()}"
+
+    def __init__(self, program, workdir, name):
+        super().__init__(
+            program, workdir, name, environment={"DESKTOP_STARTUP_ID": self.STARTUP_ID}
+        )
+        self.startup = None
+
+    def spawn(self, key, *args, environment=None):
+        if key == "app":
+            self.startup = StartupListener(f":{self.display}")
+        return super().spawn(key, *args, environment=environment)
+
+    def stop(self):
+        if self.startup:
+            self.startup.close()
+            self.startup = None
+        super().stop()
 
 
 class PackageTest(unittest.TestCase):
@@ -191,9 +258,12 @@ class PackageTest(unittest.TestCase):
         with open(path, "rb") as f:
             return hashlib.sha256(f.read()).hexdigest()
 
-    def test_unpacked_program_shows_the_exercise_window(self):
+    def test_unpacked_program_started_from_the_menu(self):
+        """Started as the menu starts it, the program shows the exercise
+        window, of the class its desktop entry names, and ends the startup
+        notification that the entry asks for."""
         root = self.unpacked()
-        self.desktop = Desktop(
+        self.desktop = LaunchedDesktop(
             os.path.join(root, "usr/bin/addendi"), os.getcwd(), "unpacked_package"
         )
         self.addCleanup(self.desktop.stop)
@@ -202,10 +272,14 @@ class PackageTest(unittest.TestCase):
         self.desktop.wait_shot(
             lambda image: image.pixel(*main.at(4, 4)) == YELLOW, "the exercise window drawn"
         )
+        entry = desktop_entry(os.path.join(root, f"usr/share/applications/{APP_ID}.desktop"))
         # On X11 a dock tells the program's windows from others' by their
         # class, which the desktop entry names.
-        entry = desktop_entry(os.path.join(root, f"usr/share/applications/{APP_ID}.desktop"))
         self.assertIn(f'"{entry["StartupWMClass"]}"', main.property("WM_CLASS").split(", "))
+        # The launcher's busy cursor goes when the program says it has started.
+        self.assertEqual(entry.get("StartupNotify"), "true")
+        remove = f"remove: ID={LaunchedDesktop.STARTUP_ID}"
+        wait_for(lambda: remove in self.desktop.startup.read(), f"the message {remove!r}")
         main.click(ESCI[0] + ESCI[2] // 2, ESCI[1] + ESCI[3] // 2)
         self.assertEqual(self.desktop.wait_exit(), 0)
 
