@@ -8,7 +8,7 @@ desktop itself uses to read what is installed.
 """
 
 import argparse
-import gzip
+import datetime
 import os
 import re
 import shutil
@@ -25,6 +25,7 @@ from layout import (  # noqa: E402
     APP_ID,
     FILES,
     ICON_SIZES,
+    MANUAL_PAGES,
     desktop_entry,
     dynamic_section,
     files_under,
@@ -33,6 +34,19 @@ from layout import (  # noqa: E402
 )
 
 BUILD = SOURCE = VERSION = None
+
+# By language: the headings a reader finds in the manual page, and the
+# start of the line that names it in whatis and apropos.
+MANUAL = {
+    "en": (
+        ("NAME", "SYNOPSIS", "DESCRIPTION", "PLAYING", "KEYBOARD", "FILES"),
+        "addendi - addition and subtraction exercises",
+    ),
+    "it": (
+        ("NOME", "SINTASSI", "DESCRIZIONE", "COME SI GIOCA", "TASTIERA", "FILE"),
+        "addendi - esercizi di addizione e sottrazione",
+    ),
+}
 
 
 def rgba(path):
@@ -152,6 +166,18 @@ class InstallTest(unittest.TestCase):
         self.assertEqual((status, validator_complaints(out)), (0, []), out)
         self.assertNotIn("dir-no-metadata-found", out)
 
+    def test_metainfo_claims_only_the_controls_that_play_it(self):
+        """Not the keyboard: "+", "-" and VAI take no keyboard focus, so no
+        exercise is played from the keyboard alone. Nor touch, which no
+        touch screen here could try."""
+        component = ElementTree.parse(self.path(f"share/metainfo/{APP_ID}.metainfo.xml")).getroot()
+        claimed = [
+            control.text
+            for relation in ("requires", "recommends", "supports")
+            for control in component.iterfind(f"{relation}/control")
+        ]
+        self.assertEqual(claimed, ["pointing"])
+
     def test_one_id_everywhere(self):
         component = ElementTree.parse(self.path(f"share/metainfo/{APP_ID}.metainfo.xml")).getroot()
         self.assertEqual(component.findtext("id"), APP_ID)
@@ -166,15 +192,26 @@ class InstallTest(unittest.TestCase):
             self.assertIn(APP_ID.encode("utf-16-le"), f.read())
 
     def test_one_version_everywhere(self):
-        """The build's version is the newest release the metainfo, the change
-        log and the manual page name."""
+        """The build's version is the newest release that the metainfo, the
+        change log and each manual page name, all of the same day."""
         component = ElementTree.parse(self.path(f"share/metainfo/{APP_ID}.metainfo.xml")).getroot()
-        self.assertEqual(component.find("releases/release").get("version"), VERSION)
-        with gzip.open(self.path("share/doc/addendi/changelog.gz"), "rt", encoding="utf-8") as f:
-            self.assertRegex(f.readline(), rf"^addendi \({re.escape(VERSION)}\) ")
-        with gzip.open(self.path("share/man/man6/addendi.6.gz"), "rt", encoding="utf-8") as f:
-            header = next(line for line in f if line.startswith(".TH "))
-        self.assertIn(f'"Addendi {VERSION}"', header)
+        release = component.find("releases/release")
+        self.assertEqual(release.get("version"), VERSION)
+        _, changelog = run(
+            "dpkg-parsechangelog", "--file", os.path.join(SOURCE, "debian/changelog")
+        )
+        fields = dict(re.findall(r"^(\w+): (.*)$", changelog, re.M))
+        self.assertEqual(fields["Version"], VERSION)
+        day = datetime.datetime.fromtimestamp(int(fields["Timestamp"]), datetime.timezone.utc)
+        self.assertEqual(release.get("date"), day.date().isoformat())
+        for language, page in MANUAL_PAGES.items():
+            with self.subTest(language=language):
+                with open(self.path(f"share/man/{page}"), encoding="utf-8") as f:
+                    header = next(line for line in f if line.startswith(".TH "))
+                self.assertRegex(
+                    header,
+                    rf'^\.TH ADDENDI 6 {release.get("date")} "Addendi {re.escape(VERSION)}" ',
+                )
 
     def test_screenshots_kept_in_the_repository(self):
         """The metainfo's screenshots are the ones the repository holds, at
@@ -189,22 +226,33 @@ class InstallTest(unittest.TestCase):
                 width, height = png_size(os.path.join(SOURCE, image[len(prefix) :]))
                 self.assertGreater(width * height, 0)
 
-    def test_manual_page(self):
-        page = self.path("share/man/man6/addendi.6.gz")
-        env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80")
-        done = subprocess.run(
-            ["man", "--warnings", "-E", "UTF-8", "--local-file", page],
-            capture_output=True,
-            text=True,
-            env=env,
-            timeout=60,
-        )
-        self.assertEqual((done.returncode, done.stderr), (0, ""))
-        self.assertRegex(done.stdout, r"(?m)^ADDENDI\(6\)")
-        for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "PLAYING", "KEYBOARD", "FILES"):
-            self.assertRegex(done.stdout, rf"(?m)^{heading}$")
-        _, out = run("lexgrog", page)
-        self.assertIn('"addendi - addition and subtraction exercises', out)
+    def test_manual_page_in_each_language(self):
+        """man finds the page of the reader's language, as it finds it on a
+        system, and reads it without a warning."""
+        for language, (headings, name) in MANUAL.items():
+            with self.subTest(language=language):
+                env = dict(
+                    os.environ,
+                    LC_ALL="C.UTF-8",
+                    MANWIDTH="80",
+                    MANPATH=self.path("share/man"),
+                )
+                _, found = run("man", "-L", language, "--where", "6", "addendi", env=env)
+                page = self.path(f"share/man/{MANUAL_PAGES[language]}")
+                self.assertEqual(found.strip(), page)
+                done = subprocess.run(
+                    ["man", "-L", language, "--warnings", "-E", "UTF-8", "6", "addendi"],
+                    capture_output=True,
+                    text=True,
+                    env=env,
+                    timeout=60,
+                )
+                self.assertEqual((done.returncode, done.stderr), (0, ""))
+                self.assertRegex(done.stdout, r"(?m)^ADDENDI\(6\)")
+                for heading in headings:
+                    self.assertRegex(done.stdout, rf"(?m)^{heading}$")
+                _, out = run("lexgrog", page)
+                self.assertIn(f'"{name}', out)
 
 
 def main():

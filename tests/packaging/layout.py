@@ -10,6 +10,10 @@ import subprocess
 APP_ID = "io.github.addendi.Addendi"
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
+# The manual page in each of its languages, by the folder it is installed
+# in under share/man.
+MANUAL_PAGES = {"en": "man6/addendi.6", "it": "it/man6/addendi.6"}
+
 FILES = sorted(
     [
         "bin/addendi",
@@ -17,10 +21,15 @@ FILES = sorted(
         f"share/metainfo/{APP_ID}.metainfo.xml",
         *(f"share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in ICON_SIZES),
         f"share/icons/hicolor/scalable/apps/{APP_ID}.svg",
-        "share/man/man6/addendi.6.gz",
-        "share/doc/addendi/copyright",
-        "share/doc/addendi/changelog.gz",
+        *(f"share/man/{page}" for page in MANUAL_PAGES.values()),
     ]
+)
+
+# The package adds the copyright and the change log, and compresses the
+# manual pages and the change log as Debian ships them.
+PACKAGED = sorted(
+    [f + ".gz" if f.startswith("share/man/") else f for f in FILES]
+    + ["share/doc/addendi/copyright", "share/doc/addendi/changelog.gz"]
 )
 
 TIMEOUT = 120

@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The Debian package the build made, read with dpkg's own tools, checked
-with lintian, and its program started from the unpacked package on a
-private desktop.
+"""The Debian package that dpkg-buildpackage made from debian/, read with
+dpkg's own tools, checked with lintian, built a second time to the same
+bytes, and its program started from the unpacked package on a private
+desktop as the menu starts it.
 
-    python3 package_test.py --build BUILD_DIR --version VERSION [unittest arguments]
+    python3 package_test.py --packages FOLDER --version VERSION [unittest arguments]
+
+FOLDER holds the two builds, each in a folder of its own: first/ and again/.
 """
 
 import argparse
 import glob
+import hashlib
 import os
 import re
 import shutil
@@ -21,10 +25,19 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, os.pardir, "desktop"))
 
-from desktop import Desktop, run_tests  # noqa: E402
-from layout import APP_ID, FILES, desktop_entry, run, sections  # noqa: E402
+from desktop import Desktop, run_tests, wait_for  # noqa: E402
+from layout import APP_ID, PACKAGED, desktop_entry, run, sections  # noqa: E402
 
-BUILD = VERSION = None
+try:
+    from Xlib import X, display as xdisplay
+except ImportError:
+    # python3-xlib is installed for the system's interpreter, and is pure
+    # Python: another python3 first on the PATH can use it from there.
+    sys.path.append("/usr/lib/python3/dist-packages")
+    from Xlib import X, display as xdisplay
+
+PACKAGES = VERSION = None
+BUILDS = ("first", "again")
 
 MAIN = "Addendi-Minuendo-Sottraendo"
 YELLOW = (255, 255, 0)
@@ -44,16 +57,87 @@ def package_names(relation):
     }
 
 
+class StartupListener:
+    """The startup notification messages sent on an X display, each whole:
+    a client sends one in pieces of 20 bytes, the first of type
+    _NET_STARTUP_INFO_BEGIN, the others _NET_STARTUP_INFO, until a NUL."""
+
+    def __init__(self, name):
+        self.connection = xdisplay.Display(name)
+        # Sent to the root window for every client that listens there.
+        self.connection.screen().root.change_attributes(event_mask=X.PropertyChangeMask)
+        self.begin = self.connection.intern_atom("_NET_STARTUP_INFO_BEGIN")
+        self.more = self.connection.intern_atom("_NET_STARTUP_INFO")
+        self.connection.sync()
+        self.pieces = {}
+        self.messages = []
+
+    def read(self):
+        """The messages received so far."""
+        while self.connection.pending_events():
+            event = self.connection.next_event()
+            if event.type != X.ClientMessage or event.client_type not in (self.begin, self.more):
+                continue
+            sender = event.window.id
+            if event.client_type == self.begin:
+                self.pieces[sender] = b""
+            self.pieces[sender] = self.pieces.get(sender, b"") + bytes(event.data[1])
+            if b"\0" in self.pieces[sender]:
+                self.messages.append(self.pieces.pop(sender).split(b"\0")[0].decode())
+        return self.messages
+
+    def close(self):
+        self.connection.close()
+
+
+class LaunchedDesktop(Desktop):
+    """A desktop whose program is started as a launcher starts what a
+    desktop entry with StartupNotify=true names: with a startup id in its
+    environment, and the display watched for the message that ends the
+    startup from before the program runs."""
+
+    STARTUP_ID = f"addendi-package-test-{os.getpid()}"
+
+    def __init__(self, program, workdir, name):
+        super().__init__(
+            program, workdir, name, environment={"DESKTOP_STARTUP_ID": self.STARTUP_ID}
+        )
+        self.startup = None
+
+    def spawn(self, key, *args, environment=None):
+        if key == "app":
+            self.startup = StartupListener(f":{self.display}")
+        return super().spawn(key, *args, environment=environment)
+
+    def stop(self):
+        if self.startup:
+            self.startup.close()
+            self.startup = None
+        super().stop()
+
+
 class PackageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        found = glob.glob(os.path.join(BUILD, f"addendi_{VERSION}_*.deb"))
-        if len(found) != 1:
-            raise AssertionError(
-                f"{len(found)} packages addendi_{VERSION}_*.deb in {BUILD}: "
-                "build one with cmake --build --preset deb"
-            )
-        cls.deb = found[0]
+        cls.debs = {}
+        for build in BUILDS:
+            found = sorted(glob.glob(os.path.join(PACKAGES, build, "*.deb")))
+            if not found:
+                raise AssertionError(
+                    f"no package in {os.path.join(PACKAGES, build)}: "
+                    "build them with cmake --build --preset deb"
+                )
+            cls.debs[build] = found
+        main = os.path.join(PACKAGES, BUILDS[0], f"addendi_{VERSION}_{cls.architecture()}.deb")
+        if main not in cls.debs[BUILDS[0]]:
+            raise AssertionError(f"no {main} among {cls.debs[BUILDS[0]]}")
+        cls.deb = main
+        cls.changes = main.removesuffix(".deb") + ".changes"
+
+    @staticmethod
+    def architecture():
+        _, arch = run("dpkg", "--print-architecture")
+        return arch.strip()
 
     def fields(self):
         _, out = run("dpkg-deb", "--field", self.deb)
@@ -79,7 +163,7 @@ class PackageTest(unittest.TestCase):
             mode, owner, _, _, _, path = line.split(None, 5)
             entries[path.removeprefix("./").rstrip("/")] = (mode, owner)
         files = sorted(p for p, (mode, _) in entries.items() if not mode.startswith("d"))
-        self.assertEqual(files, [os.path.join("usr", f) for f in FILES])
+        self.assertEqual(files, [os.path.join("usr", f) for f in PACKAGED])
         # No folder of its own that holds none of its files.
         folders = {p for p, (mode, _) in entries.items() if mode.startswith("d") and p}
         self.assertEqual(folders, {folder for f in files for folder in self.folders_above(f)})
@@ -104,10 +188,9 @@ class PackageTest(unittest.TestCase):
 
     def test_fields(self):
         fields = self.fields()
-        _, arch = run("dpkg", "--print-architecture")
         self.assertEqual(fields["Package"], "addendi")
         self.assertEqual(fields["Version"], VERSION)
-        self.assertEqual(fields["Architecture"], arch.strip())
+        self.assertEqual(fields["Architecture"], self.architecture())
         self.assertIn(fields["Section"], ("education", "games"))
         self.assertEqual(fields["Priority"], "optional")
         self.assertRegex(fields["Maintainer"], r"^[^<>]+ <[^<>@\s]+@[^<>@\s]+>$")
@@ -126,6 +209,9 @@ class PackageTest(unittest.TestCase):
         _, dynamic = run("readelf", "--dynamic", binary)
         needed = re.findall(r"\(NEEDED\).*\[(.+)\]", dynamic)
         self.assertIn("libQt6Widgets.so.6", needed)
+        # The window manager requests made through xcb: built in only where
+        # its headers were there to build with.
+        self.assertIn("libxcb.so.1", needed)
         for soname in needed:
             with self.subTest(library=soname):
                 path = paths[soname]
@@ -141,16 +227,43 @@ class PackageTest(unittest.TestCase):
         self.assertEqual([n for n in names if n.startswith(".debug")], [])
 
     def test_lintian(self):
-        """No error and no warning; any that cannot be helped would be
-        overridden, with its reason, in the package itself."""
-        status, out = run("lintian", "--fail-on", "error,warning", self.deb, check=False)
+        """Nothing lintian reports, down to its pedantic and experimental
+        notes, on the packages and the build's .changes; what cannot be
+        helped would be overridden, with its reason, in debian/."""
+        status, out = run(
+            "lintian",
+            "-EI",
+            "--pedantic",
+            "--fail-on",
+            "error,warning,info,pedantic",
+            self.changes,
+            check=False,
+        )
         print(out, file=sys.stderr)
-        complaints = [line for line in out.splitlines() if re.match(r"^[EW]: ", line)]
+        complaints = [line for line in out.splitlines() if re.match(r"^[EWIPX]: ", line)]
         self.assertEqual((status, complaints), (0, []))
 
-    def test_unpacked_program_shows_the_exercise_window(self):
+    def test_built_again_to_the_same_bytes(self):
+        """The second build, from another folder, at another time, in another
+        time zone and without running the tests, gives the same packages."""
+        names = {build: [os.path.basename(deb) for deb in self.debs[build]] for build in BUILDS}
+        self.assertEqual(names[BUILDS[0]], names[BUILDS[1]])
+        sums = {build: [self.sha256(deb) for deb in self.debs[build]] for build in BUILDS}
+        for name, first, again in zip(names[BUILDS[0]], *sums.values()):
+            print(f"{first}  {BUILDS[0]}/{name}\n{again}  {BUILDS[1]}/{name}", file=sys.stderr)
+        self.assertEqual(sums[BUILDS[0]], sums[BUILDS[1]], "diffoscope shows where they differ")
+
+    @staticmethod
+    def sha256(path):
+        with open(path, "rb") as f:
+            return hashlib.sha256(f.read()).hexdigest()
+
+    def test_unpacked_program_started_from_the_menu(self):
+        """Started as the menu starts it, the program shows the exercise
+        window, of the class its desktop entry names, and ends the startup
+        notification that the entry asks for."""
         root = self.unpacked()
-        self.desktop = Desktop(
+        self.desktop = LaunchedDesktop(
             os.path.join(root, "usr/bin/addendi"), os.getcwd(), "unpacked_package"
         )
         self.addCleanup(self.desktop.stop)
@@ -159,21 +272,25 @@ class PackageTest(unittest.TestCase):
         self.desktop.wait_shot(
             lambda image: image.pixel(*main.at(4, 4)) == YELLOW, "the exercise window drawn"
         )
+        entry = desktop_entry(os.path.join(root, f"usr/share/applications/{APP_ID}.desktop"))
         # On X11 a dock tells the program's windows from others' by their
         # class, which the desktop entry names.
-        entry = desktop_entry(os.path.join(root, f"usr/share/applications/{APP_ID}.desktop"))
         self.assertIn(f'"{entry["StartupWMClass"]}"', main.property("WM_CLASS").split(", "))
+        # The launcher's busy cursor goes when the program says it has started.
+        self.assertEqual(entry.get("StartupNotify"), "true")
+        remove = f"remove: ID={LaunchedDesktop.STARTUP_ID}"
+        wait_for(lambda: remove in self.desktop.startup.read(), f"the message {remove!r}")
         main.click(ESCI[0] + ESCI[2] // 2, ESCI[1] + ESCI[3] // 2)
         self.assertEqual(self.desktop.wait_exit(), 0)
 
 
 def main():
-    global BUILD, VERSION
+    global PACKAGES, VERSION
     parser = argparse.ArgumentParser(add_help=False)
-    parser.add_argument("--build", required=True)
+    parser.add_argument("--packages", required=True)
     parser.add_argument("--version", required=True)
     args, rest = parser.parse_known_args()
-    BUILD, VERSION = os.path.abspath(args.build), args.version
+    PACKAGES, VERSION = os.path.abspath(args.packages), args.version
 
     run_tests(rest)
 
