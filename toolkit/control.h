@@ -8,9 +8,14 @@
 #include <QPalette>
 #include <QString>
 
+class QKeyEvent;
 class QWidget;
 
 namespace toolkit {
+
+// The length of the text a key types into a text box, by the rule of Qt's
+// own boxes.
+qsizetype typedLength(const QKeyEvent& event);
 
 // Gives `widget` the font and paints its text in the font's colour.
 void applyFont(QWidget* widget, const TFont& font, QPalette::ColorRole textRole);

@@ -273,15 +273,15 @@ class Window:
         x, y = self.at(bounds[0], bounds[1])
         return x, y, bounds[2], bounds[3]
 
-    def click(self, x, y):
+    def click(self, x, y, button=1):
         sx, sy = self.at(x, y)
         # Not mousemove --sync: it waits for a motion that never comes when
         # the pointer is there already. The server keeps motion and click in order.
-        self.desktop.xdotool("mousemove", str(sx), str(sy), "click", "1")
+        self.desktop.xdotool("mousemove", str(sx), str(sy), "click", str(button))
 
-    def click_centre(self, bounds):
+    def click_centre(self, bounds, button=1):
         left, top, width, height = bounds
-        self.click(left + width // 2, top + height // 2)
+        self.click(left + width // 2, top + height // 2, button)
 
     def has_focus(self):
         out = self.desktop.run("xdotool", "getwindowfocus", "-f", check=False).strip()
@@ -413,9 +413,11 @@ class Desktop:
         return "Openbox" in self.run("xprop", "-id", m.group(1), "_NET_WM_NAME", check=False)
 
     def stop(self):
-        """Ends what this desktop started, program first, each by its id."""
+        """Ends what this desktop started, program first and server last,
+        each by its id."""
         LIVE.discard(self)
-        for key in ("app", "openbox", "xvfb"):
+        others = [key for key in self.procs if key not in ("app", "xvfb")]
+        for key in ["app", *others, "xvfb"]:
             proc = self.procs.get(key)
             if proc is None or proc.poll() is not None:
                 continue
@@ -431,6 +433,26 @@ class Desktop:
             return self.app.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             raise DesktopError(f"the program did not end within {timeout:g} s") from None
+
+    def own_selection(self, which, text):
+        """Puts `text` in the X selection `which` ("clipboard" or "primary"),
+        served by xclip until another client takes it."""
+        key = f"xclip-{which}"
+        with open(os.path.join(self.workdir, f"{self.name}.{key}.log"), "wb") as log:
+            proc = subprocess.Popen(
+                ["xclip", "-selection", which, "-quiet", "-i"],
+                env=self.env(),
+                stdin=subprocess.PIPE,
+                stdout=log,
+                stderr=subprocess.STDOUT,
+            )
+        self.procs[key] = proc
+        proc.stdin.write(text.encode())
+        proc.stdin.close()
+        wait_for(
+            lambda: self.run("xclip", "-selection", which, "-o", check=False) == text,
+            f"xclip serving the {which} selection",
+        )
 
     def check_running(self):
         if self.app.poll() is not None:

@@ -618,6 +618,29 @@ class DesktopTest(unittest.TestCase):
             )
             self.desktop.check_running()
 
+    def test_a_paste_that_does_not_fit_is_refused(self):
+        """Ten thousand zeros and a 7 are no 0: pasted into the first box,
+        by the keyboard in place of its "?" or by the middle button, they
+        leave it as it was, and VAI finds the "?"."""
+        self.choose(PLUS)
+        self.desktop.key("Tab", "Tab")
+        self.desktop.type("3")
+        self.wait_boxes(None, 3)
+        self.desktop.key("shift+Tab", "shift+Tab")
+        long = "0" * 10000 + "7"
+        self.desktop.own_selection("clipboard", long)
+        self.desktop.key("ctrl+v")
+        self.desktop.own_selection("primary", long)
+        self.main.click_centre(FIRST, button=2)
+        self.press_vai()
+        box = self.desktop.wait_window(BOX)
+        image = self.desktop.wait_shot(
+            lambda im: im.pixel(*box.at(3, 3)) != BLACK, "the error box drawn"
+        )
+        self.box_text(image, box, 62, "'?' is not a valid integer value.")
+        self.close_with_return(box)
+        self.assertEqual(self.desktop.captioned(RESULT), [])
+
     def test_minimised_windows_come_back_when_shown(self):
         self.choose(PLUS)
         self.enter(1, 1)
