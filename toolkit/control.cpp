@@ -6,10 +6,18 @@
 
 namespace toolkit {
 
+bool isAltChord(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers held = event.modifiers();
+    const QString text = event.text();
+    return (held & Qt::AltModifier) && !(held & Qt::ControlModifier) && !text.isEmpty()
+        && text.front().category() != QChar::Other_Control;
+}
+
 qsizetype typedLength(const QKeyEvent& event)
 {
     const QString text = event.text();
-    if (text.isEmpty())
+    if (text.isEmpty() || isAltChord(event))
         return 0;
     const QChar first = text.front();
     if (first.category() == QChar::Other_Format)

@@ -13,8 +13,13 @@ class QWidget;
 
 namespace toolkit {
 
+// A key held with Alt and without Ctrl is a command, never text, though
+// the keyboard gives it one (X11 gives "c" for Alt+C). Ctrl and Alt
+// together type: some systems send AltGr so.
+bool isAltChord(const QKeyEvent& event);
+
 // The length of the text a key types into a text box, by the rule of Qt's
-// own boxes.
+// own boxes; none for an Alt chord.
 qsizetype typedLength(const QKeyEvent& event);
 
 // Gives `widget` the font and paints its text in the font's colour.

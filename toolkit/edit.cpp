@@ -74,6 +74,10 @@ bool TEdit::takesPaste(QClipboard::Mode mode, qsizetype removed)
 
 void TEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (isAltChord(*event)) {
+        event->ignore();
+        return;
+    }
     if (!isReadOnly()) {
         bool fits = true;
         if (event->matches(QKeySequence::Paste)) {

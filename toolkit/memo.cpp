@@ -57,6 +57,10 @@ qsizetype TMemo::selectedLength() const
 
 void TMemo::keyPressEvent(QKeyEvent* event)
 {
+    if (isAltChord(*event)) {
+        event->ignore();
+        return;
+    }
     const bool newLine = event->matches(QKeySequence::InsertParagraphSeparator)
         || event->matches(QKeySequence::InsertLineSeparator);
     const qsizetype typed = newLine ? 1 : typedLength(*event);

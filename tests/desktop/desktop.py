@@ -296,9 +296,11 @@ class Window:
 
 
 class Desktop:
-    def __init__(self, program, workdir, name, screen=(1024, 768), environment=None):
+    def __init__(self, program, workdir, name, screen=(1024, 768), environment=None, keyboard=None):
         self.program = program
         self.screen = screen
+        # The keyboard layout, as setxkbmap names it; the server's own when None.
+        self.keyboard = keyboard
         # For the program alone.
         self.environment = environment or {}
         self.workdir = workdir
@@ -349,6 +351,8 @@ class Desktop:
         # Screenshots left from an earlier failure would pass for this run's.
         shutil.rmtree(os.path.join(self.workdir, f"{self.name}.shots"), ignore_errors=True)
         self.start_server()
+        if self.keyboard:
+            self.run("setxkbmap", self.keyboard)
         self.spawn("openbox", "openbox")
         wait_for(self.wm_running, "openbox to manage the display")
         self.app = self.spawn("app", self.program, environment=self.environment)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The text boxes and the memo as the child types and pastes into them: up to
-// their length and no further.
+// their length and no further, and Alt chords typing nothing.
 #include "test_form.h"
 
 #include <support/input.h>
@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -242,6 +241,38 @@ TEST_P(EitherBox, APasteInPlaceOfTheSelectionFitsWhenTheResultDoes)
     press(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(box->text(), other) << "the selection stays after a refusal, and is replaced";
     EXPECT_EQ(box->refusals(), 1);
+}
+
+struct Chord {
+    const char* name;
+    char key;
+    Qt::KeyboardModifiers held;
+    bool types;
+};
+
+// Keys as X11 gives them: a text for each, whatever is held.
+constexpr Chord chords[] = {
+    { "alt_letter", 'c', Qt::AltModifier, false },
+    { "alt_digit", '5', Qt::AltModifier, false },
+    { "alt_shift_letter", 'X', Qt::AltModifier | Qt::ShiftModifier, false },
+    { "altgr_as_ctrl_alt", '@', Qt::ControlModifier | Qt::AltModifier, true },
+    { "altgr_as_group_switch", '#', Qt::GroupSwitchModifier, true },
+    { "plain", '[', Qt::NoModifier, true },
+};
+
+TEST_P(EitherBox, AltChordsTypeNothingAndAltGrTypes)
+{
+    const auto box = focusBox(GetParam());
+    box->setText("");
+    for (const Chord& chord : chords) {
+        QTest::keyClick(windowOf(box->widget()), chord.key, chord.held);
+        EXPECT_EQ(box->text(), chord.types ? QString(QChar(chord.key)) : QString()) << chord.name;
+        box->setText("");
+    }
+    // The accelerator of a visible button still presses it.
+    press(Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(A->button2Clicks, 1);
+    EXPECT_EQ(box->text(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, EitherBox, testing::Values(Box::Edit, Box::Memo), boxName);
