@@ -1,9 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "control.h"
 
+#include <QKeyEvent>
 #include <QWidget>
 
 namespace toolkit {
+
+bool isAltChord(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers held = event.modifiers();
+    const QString text = event.text();
+    return (held & Qt::AltModifier) && !(held & Qt::ControlModifier) && !text.isEmpty()
+        && text.front().category() != QChar::Other_Control;
+}
+
+qsizetype typedLength(const QKeyEvent& event)
+{
+    const QString text = event.text();
+    if (text.isEmpty() || isAltChord(event))
+        return 0;
+    const QChar first = text.front();
+    if (first.category() == QChar::Other_Format)
+        return text.size();
+    const Qt::KeyboardModifiers held = event.modifiers();
+    if (held == Qt::ControlModifier || held == (Qt::ControlModifier | Qt::ShiftModifier))
+        return 0;
+    const bool pair = first.isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate();
+    if (first.isPrint() || first.category() == QChar::Other_PrivateUse || pair || first == u'\t')
+        return text.size();
+    return 0;
+}
 
 void applyFont(QWidget* widget, const TFont& font, QPalette::ColorRole textRole)
 {

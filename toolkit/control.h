@@ -8,9 +8,19 @@
 #include <QPalette>
 #include <QString>
 
+class QKeyEvent;
 class QWidget;
 
 namespace toolkit {
+
+// A key held with Alt and without Ctrl is a command, never text, though
+// the keyboard gives it one (X11 gives "c" for Alt+C). Ctrl and Alt
+// together type: some systems send AltGr so.
+bool isAltChord(const QKeyEvent& event);
+
+// The length of the text a key types into a text box, by the rule of Qt's
+// own boxes; none for an Alt chord.
+qsizetype typedLength(const QKeyEvent& event);
 
 // Gives `widget` the font and paints its text in the font's colour.
 void applyFont(QWidget* widget, const TFont& font, QPalette::ColorRole textRole);

@@ -4,12 +4,23 @@
 #include "control.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMimeData>
-#include <QTextBlock>
-
-#include <algorithm>
 
 namespace toolkit {
+
+namespace {
+
+// The characters `text` adds to the document: a Windows line end, two
+// characters, starts one paragraph.
+qsizetype documentLength(const QString& text)
+{
+    return text.size() - text.count(u"\r\n");
+}
+
+} // namespace
 
 TMemo::TMemo(QWidget* parent)
     : QPlainTextEdit(parent)
@@ -21,30 +32,74 @@ TMemo::TMemo(QWidget* parent)
     setTabChangesFocus(true);
     setFocusPolicy(Qt::StrongFocus);
     setColor(color_);
-    // Every way text comes in (keys, input methods, pastes, drops, the
-    // program) goes through the document.
-    connect(document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
-        keepWithinMaxLength(position, added);
-    });
+    connect(this, &TMemo::textRefused, this, [] { QApplication::beep(); });
 }
 
-void TMemo::keepWithinMaxLength(int position, int added)
+// Every way the user brings text in is weighed before the document
+// changes: cutting it down afterwards would be undone and redone with the
+// rest, and break both.
+bool TMemo::takes(qsizetype removed, qsizetype added)
 {
     // The document counts one more character than the text holds: the end
     // of its last paragraph.
-    const int excess = document()->characterCount() - 1 - maxLength;
-    if (trimming_ || excess <= 0 || added <= 0)
+    const qsizetype length = document()->characterCount() - 1;
+    if (length - removed + added <= maxLength)
+        return true;
+    emit textRefused();
+    return false;
+}
+
+qsizetype TMemo::selectedLength() const
+{
+    const QTextCursor cursor = textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void TMemo::keyPressEvent(QKeyEvent* event)
+{
+    if (isAltChord(*event)) {
+        event->ignore();
         return;
-    trimming_ = true;
-    QTextCursor cursor(document());
-    cursor.joinPreviousEditBlock();
-    const int end = std::min(position + added, document()->characterCount() - 1);
-    cursor.setPosition(end - std::min(excess, added));
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    cursor.endEditBlock();
-    trimming_ = false;
-    QApplication::beep();
+    }
+    const bool newLine = event->matches(QKeySequence::InsertParagraphSeparator)
+        || event->matches(QKeySequence::InsertLineSeparator);
+    const qsizetype typed = newLine ? 1 : typedLength(*event);
+    if (typed > 0 && !isReadOnly() && !takes(selectedLength(), typed)) {
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TMemo::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString commit = event->commitString();
+    if (!commit.isEmpty() && !isReadOnly()
+        && !takes(selectedLength() + event->replacementLength(), documentLength(commit))) {
+        // The composition still ends, with nothing committed.
+        QInputMethodEvent rest(event->preeditString(), event->attributes());
+        QPlainTextEdit::inputMethodEvent(&rest);
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
+
+void TMemo::dropEvent(QDropEvent* event)
+{
+    // Refused before Qt accepts the drop: the source of a move would
+    // delete its text, and the text would be nowhere. A move within the
+    // memo takes the dragged text out first; any other drop replaces
+    // nothing.
+    const bool within = event->source() == viewport() && event->dropAction() == Qt::MoveAction;
+    if (canInsertFromMimeData(event->mimeData()) && !isReadOnly()
+        && !takes(within ? selectedLength() : 0, documentLength(event->mimeData()->text()))) {
+        QDragLeaveEvent leave;
+        dragLeaveEvent(&leave);
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::dropEvent(event);
 }
 
 void TMemo::setLines(const QStringList& lines)
@@ -75,12 +130,13 @@ bool TMemo::canInsertFromMimeData(const QMimeData* source) const
     return source && source->hasText();
 }
 
+// Pastes and drops, from the keyboard, the menu and the mouse.
 void TMemo::insertFromMimeData(const QMimeData* source)
 {
     if (!canInsertFromMimeData(source))
         return;
     const QString text = source->text();
-    if (!text.isEmpty())
+    if (!text.isEmpty() && takes(selectedLength(), documentLength(text)))
         insertPlainText(text);
 }
 

@@ -10,7 +10,8 @@ namespace toolkit {
 
 // A multi-line text box that wraps at its width and has no scroll bars:
 // what falls below its lower edge is cut off. Enter starts a new line; Tab
-// moves the focus on. It holds at most maxLength characters.
+// moves the focus on. The user can bring it to at most maxLength
+// characters.
 class TMemo : public QPlainTextEdit {
     Q_OBJECT
 
@@ -18,6 +19,7 @@ public:
     // Qt wraps a word longer than a line in time that grows with the square
     // of its length, at every key: 40,000 digits take 0.4 s a key. At this
     // length the worst case, one unbroken word, stays under 8 ms a key.
+    // Counted in UTF-16 code units, a line break as one.
     static constexpr int maxLength = 3000;
 
     explicit TMemo(QWidget* parent);
@@ -28,15 +30,25 @@ public:
     void setColor(TColor color);
     TColor color() const { return color_; }
 
+signals:
+    // A key, paste, drop or input method text that would have made the text
+    // longer than maxLength, refused whole: the text stays as it was.
+    void textRefused();
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
-    void keepWithinMaxLength(int position, int added);
+    // Whether `added` characters in place of `removed` ones fit; when they
+    // do not, the memo refuses them.
+    bool takes(qsizetype removed, qsizetype added);
+    qsizetype selectedLength() const;
 
     TColor color_ = clWindow;
-    bool trimming_ = false;
 };
 
 } // namespace toolkit

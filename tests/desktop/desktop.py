@@ -273,15 +273,15 @@ class Window:
         x, y = self.at(bounds[0], bounds[1])
         return x, y, bounds[2], bounds[3]
 
-    def click(self, x, y):
+    def click(self, x, y, button=1):
         sx, sy = self.at(x, y)
         # Not mousemove --sync: it waits for a motion that never comes when
         # the pointer is there already. The server keeps motion and click in order.
-        self.desktop.xdotool("mousemove", str(sx), str(sy), "click", "1")
+        self.desktop.xdotool("mousemove", str(sx), str(sy), "click", str(button))
 
-    def click_centre(self, bounds):
+    def click_centre(self, bounds, button=1):
         left, top, width, height = bounds
-        self.click(left + width // 2, top + height // 2)
+        self.click(left + width // 2, top + height // 2, button)
 
     def has_focus(self):
         out = self.desktop.run("xdotool", "getwindowfocus", "-f", check=False).strip()
@@ -296,9 +296,11 @@ class Window:
 
 
 class Desktop:
-    def __init__(self, program, workdir, name, screen=(1024, 768), environment=None):
+    def __init__(self, program, workdir, name, screen=(1024, 768), environment=None, keyboard=None):
         self.program = program
         self.screen = screen
+        # The keyboard layout, as setxkbmap names it; the server's own when None.
+        self.keyboard = keyboard
         # For the program alone.
         self.environment = environment or {}
         self.workdir = workdir
@@ -333,18 +335,6 @@ class Desktop:
     def type(self, text):
         self.xdotool("type", "--delay", "20", text)
 
-    def copy(self, text):
-        """Puts `text` on the clipboard, served by xclip until something else
-        takes the clipboard or the desktop stops."""
-        path = os.path.join(self.workdir, f"{self.name}.clipboard")
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-        self.spawn("xclip", "xclip", "-selection", "clipboard", "-quiet", path)
-        wait_for(
-            lambda: self.run("xclip", "-selection", "clipboard", "-o", check=False) == text,
-            "the text on the clipboard",
-        )
-
     def spawn(self, key, *args, environment=None):
         env = self.env()
         env.update(environment or {})
@@ -361,6 +351,8 @@ class Desktop:
         # Screenshots left from an earlier failure would pass for this run's.
         shutil.rmtree(os.path.join(self.workdir, f"{self.name}.shots"), ignore_errors=True)
         self.start_server()
+        if self.keyboard:
+            self.run("setxkbmap", self.keyboard)
         self.spawn("openbox", "openbox")
         wait_for(self.wm_running, "openbox to manage the display")
         self.app = self.spawn("app", self.program, environment=self.environment)
@@ -425,9 +417,11 @@ class Desktop:
         return "Openbox" in self.run("xprop", "-id", m.group(1), "_NET_WM_NAME", check=False)
 
     def stop(self):
-        """Ends what this desktop started, program first, each by its id."""
+        """Ends what this desktop started, program first and server last,
+        each by its id."""
         LIVE.discard(self)
-        for key in ("app", "xclip", "openbox", "xvfb"):
+        others = [key for key in self.procs if key not in ("app", "xvfb")]
+        for key in ["app", *others, "xvfb"]:
             proc = self.procs.get(key)
             if proc is None or proc.poll() is not None:
                 continue
@@ -443,6 +437,26 @@ class Desktop:
             return self.app.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             raise DesktopError(f"the program did not end within {timeout:g} s") from None
+
+    def own_selection(self, which, text):
+        """Puts `text` in the X selection `which` ("clipboard" or "primary"),
+        served by xclip until another client takes it."""
+        key = f"xclip-{which}"
+        with open(os.path.join(self.workdir, f"{self.name}.{key}.log"), "wb") as log:
+            proc = subprocess.Popen(
+                ["xclip", "-selection", which, "-quiet", "-i"],
+                env=self.env(),
+                stdin=subprocess.PIPE,
+                stdout=log,
+                stderr=subprocess.STDOUT,
+            )
+        self.procs[key] = proc
+        proc.stdin.write(text.encode())
+        proc.stdin.close()
+        wait_for(
+            lambda: self.run("xclip", "-selection", which, "-o", check=False) == text,
+            f"xclip serving the {which} selection",
+        )
 
     def check_running(self):
         if self.app.poll() is not None:

@@ -143,6 +143,8 @@ class DesktopTest(unittest.TestCase):
     # Scenarios that run the program under another file name, which gives
     # it its title.
     FILE_NAMES = {"test_a_short_box_shows_a_long_title_whole": "addizioniesottrazioni"}
+    # Scenarios on another keyboard layout than the server's own.
+    KEYBOARDS = {"test_alt_chords_on_an_italian_keyboard": "it"}
 
     def setUp(self):
         name = self.id().rsplit(".", 1)[-1]
@@ -159,6 +161,7 @@ class DesktopTest(unittest.TestCase):
             name,
             screen,
             {"QT_SCALE_FACTOR": str(self.scale)} if self.scale != 1 else None,
+            self.KEYBOARDS.get(name),
         )
         self.addCleanup(self.desktop.stop)
         self.desktop.start()
@@ -187,17 +190,22 @@ class DesktopTest(unittest.TestCase):
         self.main.wait_focus()
         return image
 
-    def read_number(self, image, window, bounds, ink, paper, pixels, others=(), thin=False):
-        """The whole number 0..99 written in `bounds`, or an error saying
-        what came nearest."""
+    def read_text(self, image, window, bounds, ink, paper, pixels, texts, others=(), thin=False):
+        """Which of `texts` is written in `bounds`, or an error saying what
+        came nearest."""
         seen = mask_of(image, window.rect(bounds), ink, paper, others)
         if thin:
             seen = seen.without_thin_runs()
-        ranked = rank(seen, [str(n) for n in range(100)], font_file(SANS_BOLD), pixels)
+        ranked = rank(seen, texts, font_file(SANS_BOLD), pixels)
         (best, text), (second, _) = ranked[0], ranked[1]
         if best > 0.06 or second - best < 0.025:
-            raise DesktopError(f"cannot read the number in {bounds}: nearest {ranked[:3]}\n{seen}")
-        return int(text)
+            raise DesktopError(f"cannot read the text in {bounds}: nearest {ranked[:3]}\n{seen}")
+        return text
+
+    def read_number(self, image, window, bounds, ink, paper, pixels, others=(), thin=False):
+        """The whole number 0..99 written in `bounds`."""
+        numbers = [str(n) for n in range(100)]
+        return int(self.read_text(image, window, bounds, ink, paper, pixels, numbers, others, thin))
 
     def read_target(self):
         """The target, read from two screenshots that must agree."""
@@ -209,11 +217,13 @@ class DesktopTest(unittest.TestCase):
         self.assertIn(first, range(50))
         return first
 
-    def read_box(self, image, box):
+    def read_box(self, image, box, texts=None):
+        """The number in an operand box, or which of `texts` it holds."""
         # The caret blinks in the box with the focus: it is left out.
-        return self.read_number(
-            image, self.main, grow(box, -2), YELLOW, NAVY, ms_sans_serif(32), thin=True
-        )
+        area = (self.main, grow(box, -2), YELLOW, NAVY, ms_sans_serif(32))
+        if texts is None:
+            return self.read_number(image, *area, thin=True)
+        return self.read_text(image, *area, texts, thin=True)
 
     def enter(self, first, second):
         """Types the operands, starting with the focus in the first box
@@ -634,29 +644,36 @@ class DesktopTest(unittest.TestCase):
         self.close_with_return(result)
         self.main.wait_focus()
 
+    @staticmethod
+    def memo_ink(about, image):
+        """The memo's ink pixels, on whichever colour it blinks."""
+        x, y, w, h = about.rect(grow(MEMO, -3))
+        paper = image.pixel(x + w - 2, y + 1)
+        return {
+            (px, py)
+            for py in range(y, y + h)
+            for px in range(x, x + w)
+            if is_ink(image.pixel(px, py), BLACK, paper)
+        }
+
+    @staticmethod
+    def changed(a, b):
+        # The caret, which blinks, is a line one pixel wide.
+        return len(a ^ b) > MEMO[3] // 3
+
+    def focus_memo(self):
+        """The about window, opened, with the focus in its memo."""
+        about = self.open_about()
+        about.click(MEMO[0] + 20, MEMO[1] + 20)
+        about.wait_focus()
+        return about
+
     def test_pasting_an_empty_clipboard_into_the_memo(self):
         """A fresh X server has no clipboard owner: each way of pasting
         into the memo leaves it as it was, and the program running."""
         self.choose(PLUS)
-        about = self.open_about()
-        about.click(MEMO[0] + 20, MEMO[1] + 20)
-        about.wait_focus()
-
-        def memo_ink(image):
-            x, y, w, h = about.rect(grow(MEMO, -3))
-            paper = image.pixel(x + w - 2, y + 1)
-            return {
-                (px, py)
-                for py in range(y, y + h)
-                for px in range(x, x + w)
-                if is_ink(image.pixel(px, py), BLACK, paper)
-            }
-
-        def changed(a, b):
-            # The caret, which blinks, is a line one pixel wide.
-            return len(a ^ b) > MEMO[3] // 3
-
-        before = memo_ink(self.shot("the memo before pasting"))
+        about = self.focus_memo()
+        before = self.memo_ink(about, self.shot("the memo before pasting"))
         for paste in (
             lambda: self.desktop.key("ctrl+v"),
             lambda: self.desktop.key("shift+Insert"),
@@ -666,13 +683,80 @@ class DesktopTest(unittest.TestCase):
             # Typed after the paste, so once it shows the paste has been handled.
             self.desktop.key("End", "W")
             self.desktop.wait_shot(
-                lambda im: changed(memo_ink(im), before), "the memo taking a key"
+                lambda im: self.changed(self.memo_ink(about, im), before), "the memo taking a key"
             )
             self.desktop.key("BackSpace")
             self.desktop.wait_shot(
-                lambda im: not changed(memo_ink(im), before), "the memo as it was"
+                lambda im: not self.changed(self.memo_ink(about, im), before), "the memo as it was"
             )
             self.desktop.check_running()
+
+    def test_a_paste_that_does_not_fit_is_refused(self):
+        """Ten thousand zeros and a 7 are no 0: pasted into the first box,
+        by the keyboard in place of its "?" or by the middle button, they
+        leave it as it was, and VAI finds the "?"."""
+        self.choose(PLUS)
+        self.desktop.key("Tab", "Tab")
+        self.desktop.type("3")
+        self.wait_boxes(None, 3)
+        self.desktop.key("shift+Tab", "shift+Tab")
+        long = "0" * 10000 + "7"
+        self.desktop.own_selection("clipboard", long)
+        self.desktop.key("ctrl+v")
+        self.desktop.own_selection("primary", long)
+        self.main.click_centre(FIRST, button=2)
+        self.press_vai()
+        box = self.desktop.wait_window(BOX)
+        image = self.desktop.wait_shot(
+            lambda im: im.pixel(*box.at(3, 3)) != BLACK, "the error box drawn"
+        )
+        self.box_text(image, box, 62, "'?' is not a valid integer value.")
+        self.close_with_return(box)
+        self.assertEqual(self.desktop.captioned(RESULT), [])
+
+    def test_alt_chords_on_an_italian_keyboard(self):
+        """Alt with a letter or a digit is a command, never text; AltGr is
+        no Alt, and types the third character of its key."""
+        self.choose(PLUS)
+        # Typed, "c5" would take the place of the selected "?", and the "@"
+        # would follow it.
+        self.desktop.key("alt+c", "alt+5")
+        shown = ["@", "[", "#", "?", "ò", "è", "à", "c", "5"]
+        for keys, typed in (
+            (["ISO_Level3_Shift+ograve"], "@"),
+            (["ctrl+a", "ISO_Level3_Shift+egrave"], "["),
+            (["ctrl+a", "ISO_Level3_Shift+agrave"], "#"),
+        ):
+            self.desktop.key(*keys)
+            seen = []
+
+            def holds(image):
+                try:
+                    seen.append(self.read_box(image, FIRST, shown))
+                except DesktopError as failure:
+                    seen.append(str(failure))
+                return seen[-1] == typed
+
+            try:
+                self.desktop.wait_shot(holds, f"{typed!r} in the first box")
+            except DesktopError as failure:
+                raise DesktopError(f"{failure}; it holds {seen[-1]}") from None
+
+        about = self.focus_memo()
+        before = self.memo_ink(about, self.shot("the memo before Alt"))
+        # An "@" to see the keys handled, taken back: then the memo is as it
+        # was only if Alt typed nothing.
+        self.desktop.key("alt+x", "alt+x", "alt+5", "ISO_Level3_Shift+ograve")
+        self.desktop.wait_shot(
+            lambda im: self.changed(self.memo_ink(about, im), before), "AltGr typing in the memo"
+        )
+        self.desktop.key("BackSpace")
+        self.desktop.wait_shot(
+            lambda im: not self.changed(self.memo_ink(about, im), before), "the memo as it was"
+        )
+        # And Alt with the accelerator still presses the button.
+        self.desktop.key("alt+c")
+        self.desktop.wait_gone(about)
 
     def test_minimised_windows_come_back_when_shown(self):
         self.choose(PLUS)
@@ -836,7 +920,7 @@ class DesktopTest(unittest.TestCase):
         reach below it."""
         self.choose(PLUS)
         self.desktop.key("Tab", "Tab")
-        self.desktop.copy("x" * 2000)
+        self.desktop.own_selection("clipboard", "x" * 2000)
         self.desktop.key("ctrl+v")
         self.press_vai()
         box = self.desktop.wait_window(BOX)
@@ -853,7 +937,7 @@ class DesktopTest(unittest.TestCase):
 
         self.main.wait_focus()
         self.choose(PLUS)
-        self.desktop.copy("x" * 5000)
+        self.desktop.own_selection("clipboard", "x" * 5000)
         self.desktop.key("ctrl+v")
         self.desktop.key("Tab", "Tab")
         self.desktop.type("3")

@@ -5,8 +5,10 @@
 // system's path, so shortcuts, focus and modality apply as for a user.
 
 #include <QApplication>
+#include <QMenu>
 #include <QString>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -53,6 +55,27 @@ inline void click(QWidget* widget, QPoint at = {})
         at = widget->rect().center();
     QTest::mouseClick(
         windowOf(widget), Qt::LeftButton, Qt::NoModifier, widget->mapTo(widget->window(), at));
+}
+
+// Opens the menu of `widget` with a right click at its middle and hands it
+// to `use`, from inside the menu's own event loop; `use` closes it.
+inline void useContextMenu(QWidget* widget, const std::function<void(QMenu& menu)>& use)
+{
+    click(widget);
+    QTimer reader;
+    reader.callOnTimeout([&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        reader.stop();
+        use(*menu);
+    });
+    reader.start(10);
+    QTest::mouseClick(windowOf(widget),
+        Qt::RightButton,
+        Qt::NoModifier,
+        widget->mapTo(widget->window(), widget->rect().center()));
+    waitFor([&] { return !reader.isActive(); });
 }
 
 // The widgets' idea of the active window, which follows the window system's

@@ -7,6 +7,7 @@
 #include <support/boxes.h>
 #include <support/event_loop.h>
 #include <support/input.h>
+#include <support/print.h>
 #include <support/row_name.h>
 
 #include <toolkit/application.h>
@@ -33,12 +34,6 @@
 #include <functional>
 #include <memory>
 #include <random>
-
-// Texts print as themselves when a check fails.
-void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

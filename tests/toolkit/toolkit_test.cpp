@@ -4,6 +4,7 @@
 #include <support/boxes.h>
 #include <support/event_loop.h>
 #include <support/input.h>
+#include <support/print.h>
 #include <support/row_name.h>
 
 #include <toolkit/application.h>
@@ -231,20 +232,6 @@ TEST_F(ToolkitTest, EditSelectsOnKeyboardAndProgramFocusButNotOnClick)
     A->Edit2->setText("xyz");
     A->Edit2->setFocus(Qt::OtherFocusReason);
     EXPECT_EQ(A->Edit2->selectedText(), "xyz");
-}
-
-TEST_F(ToolkitTest, EditTakesTextUpToItsLength)
-{
-    using toolkit::TEdit;
-    // Past Qt's own cap of 32767, and a paste of a megabyte is cut.
-    for (const qsizetype length : { qsizetype { TEdit::maxLength }, qsizetype { 1 << 20 } }) {
-        QGuiApplication::clipboard()->setText(QString(length, u'9'));
-        press(Qt::Key_A, Qt::ControlModifier);
-        press(Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(A->Edit1->text(), QString(TEdit::maxLength, u'9'));
-    }
-    type("8");
-    EXPECT_EQ(A->Edit1->text(), QString(TEdit::maxLength, u'9')) << "full, a key adds nothing";
 }
 
 TEST_F(ToolkitTest, EnterAndSpacePressTheFocusedButton)
@@ -488,27 +475,14 @@ TEST_F(ToolkitTest, TimerFiresThroughItsHook)
 // The texts of the menu a right click opens on `box`, each with its shortcut.
 QStringList contextMenuOf(QWidget* box)
 {
-    click(box);
     QStringList texts;
-    // The menu runs its own event loop: read it from there, once it is up.
-    QTimer reader;
-    reader.callOnTimeout([&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        reader.stop();
-        for (const QAction* action : menu->actions())
+    useContextMenu(box, [&](QMenu& menu) {
+        for (const QAction* action : menu.actions())
             if (!action->isSeparator())
                 texts << action->text() + u'\t'
                         + action->shortcut().toString(QKeySequence::NativeText);
-        menu->close();
+        menu.close();
     });
-    reader.start(10);
-    QTest::mouseClick(windowOf(box),
-        Qt::RightButton,
-        Qt::NoModifier,
-        box->mapTo(box->window(), box->rect().center()));
-    waitFor([&] { return !reader.isActive(); });
     return texts;
 }
 
@@ -529,34 +503,6 @@ TEST_F(ToolkitTest, TextBoxMenusAreItalian)
             text = text.split(u'\t', Qt::SkipEmptyParts).join(u'\t');
         EXPECT_EQ(texts, italian) << box->objectName().toStdString();
     }
-}
-
-TEST_F(ToolkitTest, MemoTakesTextUpToItsLengthFromEveryWayIn)
-{
-    using toolkit::TMemo;
-    A->Memo1->show();
-    click(A->Memo1);
-    ASSERT_TRUE(waitFocus(A->Memo1));
-    press(Qt::Key_End, Qt::ControlModifier);
-    // A megabyte of one unbroken word, pasted after "due".
-    QGuiApplication::clipboard()->setText(QString(1 << 20, u'7'));
-    press(Qt::Key_V, Qt::ControlModifier);
-    const QString full = "uno\ndue" + QString(TMemo::maxLength - 7, u'7');
-    EXPECT_EQ(A->Memo1->toPlainText(), full) << "the paste is cut where the memo is full";
-
-    // Full: a key, at the end or inside, adds nothing and keeps what was there.
-    type("8");
-    press(Qt::Key_Home, Qt::ControlModifier);
-    type("9");
-    press(Qt::Key_Return);
-    EXPECT_EQ(A->Memo1->toPlainText(), full);
-
-    // Room again: a key goes in.
-    press(Qt::Key_Delete);
-    type("8");
-    EXPECT_EQ(A->Memo1->toPlainText(), "8no\ndue" + QString(TMemo::maxLength - 7, u'7'));
-    A->Memo1->setPlainText(QString(TMemo::maxLength + 10, u'x'));
-    EXPECT_EQ(A->Memo1->toPlainText().size(), TMemo::maxLength) << "the program's text too";
 }
 
 TEST_F(ToolkitTest, MemoWrapsWithoutScrollBars)
