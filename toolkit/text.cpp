@@ -19,4 +19,9 @@ QString withControlPictures(QString text)
     return text;
 }
 
+QString isolated(const QString& text)
+{
+    return QChar(0x2068) + text + QChar(0x2069);
+}
+
 } // namespace toolkit

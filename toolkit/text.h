@@ -12,4 +12,8 @@ namespace toolkit {
 // offsets into the text hold.
 QString withControlPictures(QString text);
 
+// Someone else's text inside a sentence of ours, isolated: a right-to-left
+// mark in it must not turn our words around.
+QString isolated(const QString& text);
+
 } // namespace toolkit

@@ -441,7 +441,9 @@ class ReaderTest(unittest.TestCase):
             self.press(self.control(self.main, "push button", "VAI"))
             self.wait_frame(RESULT)
             heard = self.wait_focus("push button", button)
-            self.assertEqual(heard.description, f"{word}: {a} e {b}, {sentence}")
+            self.assertEqual(
+                heard.description, f"{word}: \u2068{a}\u2069 e \u2068{b}\u2069, {sentence}"
+            )
             self.press(heard)
             wait_for(
                 polled(lambda: RESULT not in [w.name for w in self.frames()]),
