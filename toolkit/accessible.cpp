@@ -2,15 +2,22 @@
 #include "accessible.h"
 
 #include "boxes.h"
+#include "edit.h"
 #include "form.h"
 #include "graphics.h"
+#include "memo.h"
+#include "text.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFontInfo>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 namespace toolkit {
 
@@ -97,6 +104,373 @@ public:
     }
 };
 
+// A text box as a reader gets it: Qt's own interfaces hand its text over
+// raw, and AT-SPI cuts it at a NUL; and the line box's says each character
+// lies in an empty run of attributes, which leaves it unread.
+class TextBoxInterface : public QAccessibleWidget,
+                         public QAccessibleTextInterface,
+                         public QAccessibleEditableTextInterface {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectableText = true;
+        if (readOnly())
+            state.readOnly = true;
+        else
+            state.editable = true;
+        return state;
+    }
+
+    QString text(QAccessible::Text type) const override
+    {
+        if (type == QAccessible::Value)
+            return withControlPictures(typed());
+        return QAccessibleWidget::text(type);
+    }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString all = typed();
+        const qsizetype start = std::clamp<qsizetype>(startOffset, 0, all.size());
+        const qsizetype end = std::clamp<qsizetype>(endOffset, start, all.size());
+        return withControlPictures(all.mid(start, end - start));
+    }
+
+    int characterCount() const override { return static_cast<int>(typed().size()); }
+
+    // The whole text looks alike: one run, with the font and colours the
+    // box draws it in.
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        const int count = characterCount();
+        offset = atCaret(offset);
+        if (offset < 0 || offset > count) {
+            *startOffset = *endOffset = -1;
+            return {};
+        }
+        *startOffset = 0;
+        *endOffset = count;
+        const QFontInfo font(widget()->font());
+        const QPalette& palette = widget()->palette();
+        const auto rgb = [](const QColor& c) {
+            return QStringLiteral("rgb(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
+        };
+        QString attributes = QStringLiteral("font-family:\"%1\";font-size:%2pt;")
+                                 .arg(font.family())
+                                 .arg(font.pointSizeF())
+            + QStringLiteral("color:%1;background-color:%2;")
+                  .arg(rgb(palette.color(QPalette::Text)), rgb(palette.color(QPalette::Base)));
+        if (font.weight() != QFont::Normal)
+            attributes += QStringLiteral("font-weight:%1;").arg(font.weight());
+        if (font.italic())
+            attributes += QStringLiteral("font-style:italic;");
+        return attributes;
+    }
+
+    QString textBeforeOffset(int offset,
+        QAccessible::TextBoundaryType boundary,
+        int* startOffset,
+        int* endOffset) const override
+    {
+        offset = atCaret(offset);
+        if (boundary != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textBeforeOffset(
+                offset, boundary, startOffset, endOffset);
+        const int start = lineAt(offset).first;
+        return textOf(
+            start > 0 ? lineAt(start - 1) : std::pair(start, start), startOffset, endOffset);
+    }
+
+    QString textAfterOffset(int offset,
+        QAccessible::TextBoundaryType boundary,
+        int* startOffset,
+        int* endOffset) const override
+    {
+        offset = atCaret(offset);
+        if (boundary != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textAfterOffset(
+                offset, boundary, startOffset, endOffset);
+        const int end = lineAt(offset).second;
+        return textOf(
+            end < characterCount() ? lineAt(end) : std::pair(end, end), startOffset, endOffset);
+    }
+
+    QString textAtOffset(int offset,
+        QAccessible::TextBoundaryType boundary,
+        int* startOffset,
+        int* endOffset) const override
+    {
+        offset = atCaret(offset);
+        if (boundary != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textAtOffset(offset, boundary, startOffset, endOffset);
+        return textOf(lineAt(offset), startOffset, endOffset);
+    }
+
+    void addSelection(int startOffset, int endOffset) override
+    {
+        setSelection(0, startOffset, endOffset);
+    }
+
+    void deleteText(int startOffset, int endOffset) override
+    {
+        replaceText(startOffset, endOffset, {});
+    }
+
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+
+protected:
+    // The text as typed, control characters and all.
+    virtual QString typed() const = 0;
+    virtual bool readOnly() const = 0;
+    // The line that `offset` is on, [start, end), with its line break.
+    virtual std::pair<int, int> lineAt(int offset) const
+    {
+        (void)offset;
+        return { 0, characterCount() };
+    }
+
+private:
+    // An offset of -2 stands for the caret's.
+    int atCaret(int offset) const { return offset == -2 ? cursorPosition() : offset; }
+
+    QString textOf(std::pair<int, int> range, int* startOffset, int* endOffset) const
+    {
+        *startOffset = range.first;
+        *endOffset = range.second;
+        return text(range.first, range.second);
+    }
+};
+
+class EditInterface : public TextBoxInterface {
+public:
+    explicit EditInterface(TEdit* edit)
+        : TextBoxInterface(edit, QAccessible::EditableText)
+    {
+    }
+
+    void setText(QAccessible::Text type, const QString& text) override
+    {
+        if (type == QAccessible::Value)
+            edit()->setText(text);
+        else
+            TextBoxInterface::setText(type, text);
+    }
+
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex == 0 && edit()->hasSelectedText()) {
+            *startOffset = edit()->selectionStart();
+            *endOffset = *startOffset + edit()->selectionLength();
+        }
+    }
+
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        if (selectionIndex == 0)
+            edit()->setSelection(startOffset, endOffset - startOffset);
+    }
+
+    void removeSelection(int selectionIndex) override
+    {
+        if (selectionIndex == 0)
+            edit()->deselect();
+    }
+
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+    }
+
+    // Measured along the text as the box lays it out, from where it
+    // draws the caret.
+    QRect characterRect(int offset) const override
+    {
+        const QString shown = edit()->displayText();
+        if (offset < 0 || offset >= shown.size())
+            return {};
+        if (!layout_ || layout_->text() != shown || layout_->font() != edit()->font()) {
+            layout_ = std::make_unique<QTextLayout>(shown, edit()->font());
+            layout_->beginLayout();
+            layout_->createLine();
+            layout_->endLayout();
+        }
+        const QTextLine line = layout_->lineAt(0);
+        const QRect caret = edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const qreal origin = caret.center().x() - line.cursorToX(edit()->cursorPosition());
+        const qreal left = origin + line.cursorToX(offset);
+        const qreal right = origin + line.cursorToX(offset + 1);
+        const QRect rect(QPoint(static_cast<int>(std::min(left, right)), caret.top()),
+            QSize(static_cast<int>(std::abs(right - left)), caret.height()));
+        return QRect(edit()->mapToGlobal(rect.topLeft()), rect.size());
+    }
+
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        // A line box scrolls to its caret.
+        edit()->setCursorPosition(endIndex);
+        edit()->setCursorPosition(startIndex);
+    }
+
+    void replaceText(int startOffset, int endOffset, const QString& text) override
+    {
+        edit()->setText(edit()->text().replace(startOffset, endOffset - startOffset, text));
+    }
+
+protected:
+    QString typed() const override { return edit()->text(); }
+    bool readOnly() const override { return edit()->isReadOnly(); }
+
+private:
+    TEdit* edit() const { return static_cast<TEdit*>(widget()); }
+
+    mutable std::unique_ptr<QTextLayout> layout_;
+};
+
+class MemoInterface : public TextBoxInterface {
+public:
+    explicit MemoInterface(TMemo* memo)
+        : TextBoxInterface(memo, QAccessible::EditableText)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = TextBoxInterface::state();
+        state.multiLine = true;
+        return state;
+    }
+
+    void setText(QAccessible::Text type, const QString& text) override
+    {
+        if (type == QAccessible::Value)
+            memo()->setPlainText(text);
+        else
+            TextBoxInterface::setText(type, text);
+    }
+
+    int cursorPosition() const override { return memo()->textCursor().position(); }
+
+    void setCursorPosition(int position) override
+    {
+        QTextCursor cursor = memo()->textCursor();
+        cursor.setPosition(std::clamp(position, 0, characterCount()));
+        memo()->setTextCursor(cursor);
+    }
+
+    int selectionCount() const override { return memo()->textCursor().hasSelection() ? 1 : 0; }
+
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        const QTextCursor cursor = memo()->textCursor();
+        if (selectionIndex == 0 && cursor.hasSelection()) {
+            *startOffset = cursor.selectionStart();
+            *endOffset = cursor.selectionEnd();
+        }
+    }
+
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        if (selectionIndex != 0)
+            return;
+        QTextCursor cursor = memo()->textCursor();
+        cursor.setPosition(std::clamp(startOffset, 0, characterCount()));
+        cursor.setPosition(std::clamp(endOffset, 0, characterCount()), QTextCursor::KeepAnchor);
+        memo()->setTextCursor(cursor);
+    }
+
+    void removeSelection(int selectionIndex) override
+    {
+        if (selectionIndex != 0)
+            return;
+        QTextCursor cursor = memo()->textCursor();
+        cursor.clearSelection();
+        memo()->setTextCursor(cursor);
+    }
+
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        QWidget* viewport = memo()->viewport();
+        return memo()->cursorForPosition(viewport->mapFromGlobal(point)).position();
+    }
+
+    QRect characterRect(int offset) const override
+    {
+        if (offset < 0 || offset >= characterCount())
+            return {};
+        QTextCursor cursor(memo()->document());
+        cursor.setPosition(offset);
+        const QRect at = memo()->cursorRect(cursor);
+        cursor.setPosition(offset + 1);
+        const QRect after = memo()->cursorRect(cursor);
+        // The last character of a line ends where the line does.
+        const int width = after.top() == at.top()
+            ? std::abs(after.left() - at.left())
+            : memo()->fontMetrics().horizontalAdvance(memo()->document()->characterAt(offset));
+        const QRect rect(std::min(at.left(), after.top() == at.top() ? after.left() : at.left()),
+            at.top(),
+            width,
+            at.height());
+        return QRect(memo()->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+    }
+
+    // Nothing to scroll: what falls below the memo is cut off.
+    void scrollToSubstring(int, int) override { }
+
+    void replaceText(int startOffset, int endOffset, const QString& text) override
+    {
+        QTextCursor cursor(memo()->document());
+        cursor.setPosition(std::clamp(startOffset, 0, characterCount()));
+        cursor.setPosition(std::clamp(endOffset, 0, characterCount()), QTextCursor::KeepAnchor);
+        cursor.insertText(text);
+    }
+
+protected:
+    QString typed() const override { return memo()->toPlainText(); }
+    bool readOnly() const override { return memo()->isReadOnly(); }
+
+    // The line as wrapped on screen.
+    std::pair<int, int> lineAt(int offset) const override
+    {
+        const int count = characterCount();
+        offset = std::clamp(offset, 0, count);
+        const QTextBlock block = memo()->document()->findBlock(offset);
+        if (!block.isValid())
+            return { 0, count };
+        const int blockStart = block.position();
+        // With the line feed that ends it, unless it is the last.
+        const int blockEnd = std::min(blockStart + block.length(), count);
+        const QTextLayout* layout = block.layout();
+        const QTextLine line
+            = layout ? layout->lineForTextPosition(offset - blockStart) : QTextLine();
+        if (!line.isValid())
+            return { blockStart, blockEnd };
+        const int start = blockStart + line.textStart();
+        const bool last = line.lineNumber() == layout->lineCount() - 1;
+        return { start, last ? blockEnd : start + line.textLength() };
+    }
+
+private:
+    TMemo* memo() const { return static_cast<TMemo*>(widget()); }
+};
+
 // Asked once for each class an object derives from, most derived first, so
 // an answer here comes before Qt's own for the base class.
 QAccessibleInterface* interfaceFor(const QString&, QObject* object)
@@ -109,6 +483,10 @@ QAccessibleInterface* interfaceFor(const QString&, QObject* object)
         return new ClientAreaInterface(area);
     if (auto* box = qobject_cast<TMessageDialog*>(object))
         return new QAccessibleWidget(box, QAccessible::AlertMessage);
+    if (auto* edit = qobject_cast<TEdit*>(object))
+        return new EditInterface(edit);
+    if (auto* memo = qobject_cast<TMemo*>(object))
+        return new MemoInterface(memo);
     return nullptr;
 }
 

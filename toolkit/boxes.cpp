@@ -4,6 +4,7 @@
 #include "application.h"
 #include "control.h"
 #include "form.h"
+#include "text.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -325,7 +326,7 @@ TMessageDialog::TMessageDialog(Kind kind, const QString& caption, const QString&
         icon_->setAccessibleName(tr("Errore"));
         body->addWidget(icon_, 0, Qt::AlignTop);
     }
-    shown_ = new BoxText(text, kind == Kind::Message, this);
+    shown_ = new BoxText(withControlPictures(text), kind == Kind::Message, this);
     scroller_ = new QScrollArea(this);
     scroller_->setFrameShape(QFrame::NoFrame);
     scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -359,7 +360,8 @@ TMessageDialog::TMessageDialog(Kind kind, const QString& caption, const QString&
 
 QString TMessageDialog::shownText() const
 {
-    return kind_ == Kind::Message ? withoutAccelerator(text_) : text_;
+    const QString shown = withControlPictures(text_);
+    return kind_ == Kind::Message ? withoutAccelerator(shown) : shown;
 }
 
 QStringList TMessageDialog::shownLines() const

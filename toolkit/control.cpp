@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "control.h"
 
+#include "text.h"
+
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -46,14 +48,16 @@ void applyColor(QWidget* widget, TColor color, QPalette::ColorRole role)
 
 void setAccessibleNameOf(QWidget* control, const QString& name)
 {
-    if (control->accessibleName() != name)
-        control->setAccessibleName(name);
+    const QString read = withControlPictures(name);
+    if (control->accessibleName() != read)
+        control->setAccessibleName(read);
 }
 
 void setAccessibleDescriptionOf(QWidget* control, const QString& description)
 {
-    if (control->accessibleDescription() != description)
-        control->setAccessibleDescription(description);
+    const QString read = withControlPictures(description);
+    if (control->accessibleDescription() != read)
+        control->setAccessibleDescription(read);
 }
 
 QString withoutAccelerator(const QString& caption)

@@ -29,7 +29,8 @@ void applyFont(QWidget* widget, const TFont& font, QPalette::ColorRole textRole)
 void applyColor(QWidget* widget, TColor color, QPalette::ColorRole role);
 
 // A screen reader speaks a control's new name or description again, so
-// these write only a change.
+// these write only a change. Control characters are named as they are
+// drawn, by their pictures.
 void setAccessibleNameOf(QWidget* control, const QString& name);
 void setAccessibleDescriptionOf(QWidget* control, const QString& description);
 

@@ -2,6 +2,7 @@
 #include "label.h"
 
 #include "control.h"
+#include "text.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -69,7 +70,7 @@ void TLabel::setCaption(const QString& caption)
     // Named first: Qt raises a name change of its own for the text of a
     // label without a name, and a reader would hear it twice.
     setAccessibleNameOf(this, withoutAccelerator(caption));
-    setText(caption);
+    setText(withControlPictures(caption));
     autoSize();
     update();
 }

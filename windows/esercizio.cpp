@@ -7,6 +7,7 @@
 #include <toolkit/boxes.h>
 #include <toolkit/control.h>
 #include <toolkit/layout.h>
+#include <toolkit/text.h>
 
 #include <array>
 #include <string_view>
@@ -19,12 +20,9 @@ namespace {
 using namespace toolkit;
 using F = TFormesercizio;
 
-// The child's text stands isolated in our sentence: a right-to-left mark in
-// it must not turn our words around.
 QString shown(const exercise::Message& message)
 {
-    return QString::fromStdString(message.before) + QChar(0x2068)
-        + QString::fromStdString(message.typed) + QChar(0x2069)
+    return QString::fromStdString(message.before) + isolated(QString::fromStdString(message.typed))
         + QString::fromStdString(message.after);
 }
 

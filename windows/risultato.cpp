@@ -5,6 +5,7 @@
 
 #include <toolkit/control.h>
 #include <toolkit/layout.h>
+#include <toolkit/text.h>
 
 #include <array>
 
@@ -89,11 +90,12 @@ void TFormrisultato::FormShow()
     Label6->setVisible(true);
     Button1->setCaption(QString::fromStdString(verdict.buttonCaption));
     // The button takes the focus at each activation, and a screen reader
-    // speaks its description with it: the verdict as the child reads it.
+    // speaks its description with it: the verdict as the child reads it,
+    // the typed numbers isolated in it as in the boxes' messages.
     setAccessibleDescriptionOf(Button1,
-        Label1->accessibleName() + QStringLiteral(": ") + Label5->accessibleName()
+        Label1->accessibleName() + QStringLiteral(": ") + isolated(Label5->accessibleName())
             + QStringLiteral(" ") + Label6->accessibleName() + QStringLiteral(" ")
-            + Label2->accessibleName() + QStringLiteral(", ") + Label3->accessibleName());
+            + isolated(Label2->accessibleName()) + QStringLiteral(", ") + Label3->accessibleName());
 }
 
 void TFormrisultato::Button1Click()

@@ -208,6 +208,7 @@ class ReaderDesktop(Desktop):
 
     def stop(self):
         registry = self.registry_pid()
+        end(self.procs.get("clipboard"))
         end(self.procs.get("app"))
         # The launcher ends the accessibility bus it started.
         end(self.procs.get("a11y-launcher"))
@@ -369,6 +370,20 @@ class ReaderTest(unittest.TestCase):
         box = self.control(self.main, "text", name)
         wait_for(polled(lambda: box.queryText().getText(0, -1) == text), f"{text!r} in the {name}")
 
+    def paste(self, text):
+        """Pastes `text` with Ctrl+V, as served by a program that copied it:
+        what no key types, a NUL among it."""
+        end(self.desktop.procs.get("clipboard"))
+        path = os.path.join(self.desktop.workdir, f"{self.desktop.name}.clipboard")
+        with open(path, "w") as f:
+            f.write(text)
+        self.desktop.spawn("clipboard", "xclip", "-selection", "clipboard", "-quiet", "-i", path)
+        wait_for(
+            lambda: self.desktop.run("xclip", "-selection", "clipboard", "-o", check=False) == text,
+            f"{text!r} on the clipboard",
+        )
+        self.desktop.key("ctrl+v")
+
     def press(self, node):
         actions = node.queryAction()
         names = [actions.getName(i) for i in range(actions.nActions)]
@@ -426,7 +441,9 @@ class ReaderTest(unittest.TestCase):
             self.press(self.control(self.main, "push button", "VAI"))
             self.wait_frame(RESULT)
             heard = self.wait_focus("push button", button)
-            self.assertEqual(heard.description, f"{word}: {a} e {b}, {sentence}")
+            self.assertEqual(
+                heard.description, f"{word}: \u2068{a}\u2069 e \u2068{b}\u2069, {sentence}"
+            )
             self.press(heard)
             wait_for(
                 polled(lambda: RESULT not in [w.name for w in self.frames()]),
@@ -439,6 +456,99 @@ class ReaderTest(unittest.TestCase):
                 self.desktop.key("shift+Tab", "shift+Tab")
                 self.wait_focus("text", "minuendo")
         self.assertEqual(self.desktop.windows(), [self.main_window])
+
+    def assert_runs_cover_each_character(self, node):
+        text = node.queryText()
+        shown = text.getText(0, -1)
+        self.assertTrue(shown)
+        for i in range(text.characterCount):
+            for way, (_, start, end) in (
+                ("attribute run", text.getAttributeRun(i, True)),
+                ("attributes", text.getAttributes(i)),
+            ):
+                self.assertTrue(
+                    start <= i < end, f"the {way} of {shown!r} at {i} is [{start}, {end})"
+                )
+
+    def test_every_character_is_in_an_attribute_run(self):
+        """A reader speaks a text run by run: a run that leaves a character
+        out leaves it unsaid, as the last one of a box was."""
+        self.press(self.control(self.main, "push button", "+"))
+        box = self.wait_focus("text", "primo addendo")
+        for typed in ("abc", "25", "3", "?"):
+            with self.subTest(typed=typed):
+                self.desktop.key("ctrl+a")
+                self.desktop.type(typed)
+                self.wait_text("primo addendo", typed)
+                self.assert_runs_cover_each_character(box)
+
+        self.press(self.control(self.main, "push button", "A proposito"))
+        self.wait_frame(ABOUT)
+        self.assert_runs_cover_each_character(self.wait_focus("text", "presentazione"))
+
+    def enter(self, name, text):
+        """Puts `text` in place of what the box named `name` holds: typed,
+        or pasted where no key types it."""
+        node = self.focused()
+        if node.name != name:
+            # The other box is two steps away, past "A proposito".
+            first = name in ("primo addendo", "minuendo")
+            self.desktop.key(*(["shift+Tab"] * 2 if first else ["Tab"] * 2))
+            self.wait_focus("text", name)
+        self.desktop.key("ctrl+a")
+        if text.isprintable():
+            self.desktop.type(text)
+        else:
+            self.paste(text)
+
+    def test_a_control_character_is_read_as_shown_and_nothing_after_it_lost(self):
+        """A D-Bus string ends at a NUL: every text a reader gets from a
+        typed one shows its control characters by their pictures, one for
+        one, so that offsets and the caret stay where they are."""
+        nul, escape = "\u2400", "\u241b"
+        self.press(self.control(self.main, "push button", "+"))
+        self.wait_focus("text", "primo addendo")
+        rows = (
+            (
+                ("secondo addendo", "1"),
+                ("primo addendo", "7\0abc"),
+                f"'\u20687{nul}abc\u2069' is not a valid integer value.",
+            ),
+            (
+                ("primo addendo", "1"),
+                ("secondo addendo", "2\0\x1b"),
+                f" \u20682{nul}{escape}\u2069  non è un numero!",
+            ),
+        )
+        for (other, typed), (name, pasted), told in rows:
+            with self.subTest(pasted=pasted):
+                self.enter(other, typed)
+                self.wait_text(other, typed)
+                self.enter(name, pasted)
+                shown = pasted.replace("\0", nul).replace("\x1b", escape)
+                self.wait_text(name, shown)
+                text = self.control(self.main, "text", name).queryText()
+                self.assertEqual(text.characterCount, len(pasted))
+                self.assertEqual(text.caretOffset, len(pasted))
+                self.assertEqual(text.getTextAtOffset(1, atspi.TEXT_BOUNDARY_CHAR)[0], nul)
+
+                self.press(self.control(self.main, "push button", "VAI"))
+                dialog = self.wait_frame("Addendi", role="alert")
+                # Once, and whole.
+                self.assertEqual([c.name for c in meets(dialog)].count(told), 1)
+                self.press(self.control(dialog, "push button", "OK"))
+                self.wait_focus("text", name)
+
+        self.press(self.control(self.main, "push button", "A proposito"))
+        self.wait_frame(ABOUT)
+        memo = self.wait_focus("text", "presentazione")
+        before = memo.queryText().getText(0, -1)
+        self.desktop.key("ctrl+End")
+        self.paste("\0z")
+        wait_for(
+            polled(lambda: memo.queryText().getText(0, -1) == before + nul + "z"),
+            "the memo's text with the NUL's picture",
+        )
 
     def read(self, window):
         """The window and what a reader meets in it, as table rows."""

@@ -290,8 +290,11 @@ TEST_F(Accessibility, SpeedButtonsArePressedByTheReaderWithoutTakingTheFocus)
     EXPECT_EQ(Formrisultato->Label1->caption(), "ESATTO");
 }
 
+// The numbers are the child's, isolated in the sentence as in the boxes'.
 TEST_F(Accessibility, TheFocusedResultButtonTellsEachVerdictInReadingOrder)
 {
+    const auto isolated
+        = [](const char* typed) { return QChar(0x2068) + QString(typed) + QChar(0x2069); };
     nextTarget(6);
     choose('+');
     answer("3", "4");
@@ -300,7 +303,8 @@ TEST_F(Accessibility, TheFocusedResultButtonTellsEachVerdictInReadingOrder)
     ASSERT_TRUE(waitFocus(Formrisultato->Button1));
     EXPECT_TRUE(accessible(Formrisultato->Button1)->state().focused);
     EXPECT_EQ(nameOf(Formrisultato->Button1), "RIPROVA");
-    EXPECT_EQ(descriptionOf(Formrisultato->Button1), "ATTENZIONE: 3 e 4, non è corretto!");
+    EXPECT_EQ(descriptionOf(Formrisultato->Button1),
+        QStringLiteral("ATTENZIONE: %1 e %2, non è corretto!").arg(isolated("3"), isolated("4")));
 
     ASSERT_TRUE(activateAndWait(Formesercizio));
     Formesercizio->Edit2->setFocus(Qt::TabFocusReason);
@@ -311,12 +315,15 @@ TEST_F(Accessibility, TheFocusedResultButtonTellsEachVerdictInReadingOrder)
     go();
     ASSERT_TRUE(waitFocus(Formrisultato->Button1));
     EXPECT_EQ(nameOf(Formrisultato->Button1), "ESCI");
-    EXPECT_EQ(descriptionOf(Formrisultato->Button1), "ESATTO: 1 e 5, è il risultato giusto !");
+    EXPECT_EQ(descriptionOf(Formrisultato->Button1),
+        QStringLiteral("ESATTO: %1 e %2, è il risultato giusto !")
+            .arg(isolated("1"), isolated("5")));
 
     // Judged again at its next activation, on the cleared exercise.
     ASSERT_TRUE(activateAndWait(Formesercizio));
     ASSERT_TRUE(activateAndWait(Formrisultato));
-    EXPECT_EQ(descriptionOf(Formrisultato->Button1), "ATTENZIONE: ? e ?, non è corretto!");
+    EXPECT_EQ(descriptionOf(Formrisultato->Button1),
+        QStringLiteral("ATTENZIONE: %1 e %2, non è corretto!").arg(isolated("?"), isolated("?")));
     for (auto* label : { Formrisultato->Label1, Formrisultato->Label3, Formrisultato->Label5 })
         EXPECT_EQ(descriptionOf(label), "") << "the labels stay as they are";
 }

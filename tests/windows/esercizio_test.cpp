@@ -232,9 +232,9 @@ protected:
     }
 };
 
-// The typed text whole, NUL and all, and isolated, so that a right-to-left
-// override in it cannot turn our words around; markup shown as typed, its
-// "&" as a label shows it.
+// The typed text whole, a NUL shown by its picture, and isolated, so that
+// a right-to-left override in it cannot turn our words around; markup shown
+// as typed, its "&" as a label shows it.
 TEST_P(ARejectedAnswer, BringsItsBoxWithTheTextAsTypedAndLeavesTheWindowsUsable)
 {
     const auto& row = GetParam();
@@ -268,6 +268,7 @@ TEST_P(ARejectedAnswer, BringsItsBoxWithTheTextAsTypedAndLeavesTheWindowsUsable)
 
 using Kind = toolkit::TMessageDialog::Kind;
 const QChar nul(0);
+const QChar nulPicture(0x2400);
 const QChar rightToLeftOverride(0x202E);
 const QChar isolate(0x2068);
 const QChar endOfIsolate(0x2069);
@@ -303,14 +304,14 @@ INSTANTIATE_TEST_SUITE_P(Texts,
             "1",
             Entry::pasted,
             Kind::Error,
-            QString("'") + isolate + "7" + nul + "abc" + endOfIsolate
+            QString("'") + isolate + "7" + nulPicture + "abc" + endOfIsolate
                 + "' is not a valid integer value." },
         Rejection { "nul_in_the_second_box",
             "1",
             QString("2") + nul,
             Entry::pasted,
             Kind::Message,
-            QString(" ") + isolate + "2" + nul + endOfIsolate + "  non è un numero!" },
+            QString(" ") + isolate + "2" + nulPicture + endOfIsolate + "  non è un numero!" },
         Rejection { "right_to_left_override_in_the_second_box",
             "1",
             rightToLeftOverride + QString("abc"),

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+namespace toolkit {
+
+// A text as the program draws it and a screen reader gets it: a control
+// character that takes no place of its own on a line shows as its picture,
+// "␀" for a NUL, and is never lost (a D-Bus string ends at a NUL). Tab and
+// line feed stay, for the layout to place. One character for one, so that
+// offsets into the text hold.
+QString withControlPictures(QString text);
+
+// Someone else's text inside a sentence of ours, isolated: a right-to-left
+// mark in it must not turn our words around.
+QString isolated(const QString& text);
+
+} // namespace toolkit
