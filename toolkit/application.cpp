@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTranslator>
 
@@ -32,19 +33,49 @@ namespace {
 // fatal one print one clear line and leave with 1.
 QStringList startupMessages;
 
+QString environmentShown(const char* name)
+{
+    return qEnvironmentVariableIsEmpty(name) ? QStringLiteral("unset") : qEnvironmentVariable(name);
+}
+
+// Why no platform plugin started, from what Qt said on the way: a plugin
+// that Qt found but could not start had no display to open; one it did not
+// find is not installed, whatever the display. Qt's own words name them.
+QString startupFailure(const QString& fatal)
+{
+    static const QRegularExpression notFound(
+        QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\""));
+    static const QRegularExpression installed(
+        QStringLiteral("Available platform plugins are: ([^\n]*[^.\n])"));
+    QStringList missing;
+    bool foundButFailed = false;
+    for (const QString& message : std::as_const(startupMessages)) {
+        if (const auto match = notFound.match(message); match.hasMatch())
+            missing << u'"' + match.captured(1) + u'"';
+        foundButFailed = foundButFailed || message.contains(u"even though it was found");
+    }
+    QStringList causes;
+    if (foundButFailed || missing.isEmpty())
+        causes << QStringLiteral("no display could be reached (DISPLAY=%1, WAYLAND_DISPLAY=%2)")
+                      .arg(environmentShown("DISPLAY"), environmentShown("WAYLAND_DISPLAY"));
+    if (!missing.isEmpty()) {
+        const auto match = installed.match(fatal);
+        causes << QStringLiteral("no Qt platform plugin %1 is installed (%2)")
+                      .arg(missing.join(QStringLiteral(" or ")),
+                          match.hasMatch() ? QStringLiteral("Qt has: ") + match.captured(1)
+                                           : fatal.simplified());
+    }
+    return causes.join(QStringLiteral(", and "));
+}
+
 void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type != QtFatalMsg) {
         startupMessages << message;
         return;
     }
-    const QByteArray display = qgetenv("DISPLAY");
-    std::fprintf(stderr,
-        "addendi: cannot open a window: no display could be reached (DISPLAY=%s, "
-        "WAYLAND_DISPLAY=%s)\n",
-        display.isEmpty() ? "unset" : display.constData(),
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "unset"
-                                                       : qgetenv("WAYLAND_DISPLAY").constData());
+    std::fprintf(
+        stderr, "addendi: cannot open a window: %s\n", qUtf8Printable(startupFailure(message)));
     std::fflush(stderr);
     std::_Exit(1);
 }
