@@ -296,11 +296,12 @@ class Window:
 
 
 class Desktop:
-    def __init__(self, program, workdir, name, screen=(1024, 768), environment=None):
+    def __init__(self, program, workdir, name, screen=(1024, 768), environment=None, arguments=()):
         self.program = program
         self.screen = screen
         # For the program alone.
         self.environment = environment or {}
+        self.arguments = list(arguments)
         self.workdir = workdir
         self.name = name
         self.display = None
@@ -331,7 +332,8 @@ class Desktop:
         self.xdotool("key", "--delay", "20", *keys)
 
     def type(self, text):
-        self.xdotool("type", "--delay", "20", text)
+        # A text may start with "-": it is no option of xdotool's.
+        self.xdotool("type", "--delay", "20", "--", text)
 
     def spawn(self, key, *args, environment=None):
         env = self.env()
@@ -351,7 +353,10 @@ class Desktop:
         self.start_server()
         self.spawn("openbox", "openbox")
         wait_for(self.wm_running, "openbox to manage the display")
-        self.app = self.spawn("app", self.program, environment=self.environment)
+        self.start_program()
+
+    def start_program(self):
+        self.app = self.spawn("app", self.program, *self.arguments, environment=self.environment)
 
     def start_server(self):
         for _ in range(50):
