@@ -6,6 +6,7 @@
 #include "fonts.h"
 #include "form.h"
 #include "graphics.h"
+#include "window_system.h"
 
 #include <QApplication>
 #include <QByteArrayView>
@@ -233,6 +234,7 @@ QString titleFromExecutable(const QString& path)
 std::unique_ptr<TApplication> TApplication::Open(int& argc, char** argv, const QString& description)
 {
     answerCommandLine(argc, argv, description);
+    preferX11(argc, argv);
     const QtMessageHandler previous = qInstallMessageHandler(startupMessageHandler);
     auto qapp = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
