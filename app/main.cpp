@@ -2,9 +2,9 @@
 
 // Addendi in four layers, each a library that uses only the ones below it:
 //
-// app/       this file: opens the application, has createForms() make the
-//            three forms in order (the exercise window first: it is the main
-//            one) and runs.
+// app/       this file: opens the application (which answers --help and
+//            --version), has createForms() make the three forms in order
+//            (the exercise window first: it is the main one) and runs.
 // windows/   the three forms, each a layout table and its handlers. The
 //            exercise window owns the one Exercise: a button hands it the
 //            texts of the two boxes, and the window shows the state it gets
@@ -13,13 +13,19 @@
 // toolkit/   forms and controls on Qt Widgets, built from the layout tables,
 //            with the focus, activation and box behaviours the windows need.
 // exercise/  the rules and the reading of numbers, plain C++ without Qt.
+#include "version.h"
+
 #include <startup.h>
 
 #include <toolkit/application.h>
 
+#include <QCoreApplication>
+
 int main(int argc, char** argv)
 {
-    const auto application = toolkit::TApplication::Open(argc, argv);
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(programVersion));
+    const auto application = toolkit::TApplication::Open(
+        argc, argv, QStringLiteral("Esercizi di addizione e sottrazione per bambini."));
     createForms();
     return Application->Run();
 }

@@ -6,12 +6,16 @@
 #include "fonts.h"
 #include "form.h"
 #include "graphics.h"
+#include "window_system.h"
 
 #include <QApplication>
+#include <QByteArrayView>
+#include <QCommandLineParser>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTranslator>
 
@@ -20,6 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
+#include <vector>
 
 toolkit::TApplication* Application = nullptr;
 
@@ -32,21 +38,180 @@ namespace {
 // fatal one print one clear line and leave with 1.
 QStringList startupMessages;
 
+QString environmentShown(const char* name)
+{
+    return qEnvironmentVariableIsEmpty(name) ? QStringLiteral("unset") : qEnvironmentVariable(name);
+}
+
+// Why no platform plugin started, from what Qt said on the way: a plugin
+// that Qt found but could not start had no display to open; one it did not
+// find is not installed, whatever the display. Qt's own words name them.
+QString startupFailure(const QString& fatal)
+{
+    static const QRegularExpression notFound(
+        QStringLiteral("Could not find the Qt platform plugin \"([^\"]*)\""));
+    static const QRegularExpression installed(
+        QStringLiteral("Available platform plugins are: ([^\n]*[^.\n])"));
+    QStringList missing;
+    bool foundButFailed = false;
+    for (const QString& message : std::as_const(startupMessages)) {
+        if (const auto match = notFound.match(message); match.hasMatch())
+            missing << u'"' + match.captured(1) + u'"';
+        foundButFailed = foundButFailed || message.contains(u"even though it was found");
+    }
+    QStringList causes;
+    if (foundButFailed || missing.isEmpty())
+        causes << QStringLiteral("no display could be reached (DISPLAY=%1, WAYLAND_DISPLAY=%2)")
+                      .arg(environmentShown("DISPLAY"), environmentShown("WAYLAND_DISPLAY"));
+    if (!missing.isEmpty()) {
+        const auto match = installed.match(fatal);
+        causes << QStringLiteral("no Qt platform plugin %1 is installed (%2)")
+                      .arg(missing.join(QStringLiteral(" or ")),
+                          match.hasMatch() ? QStringLiteral("Qt has: ") + match.captured(1)
+                                           : fatal.simplified());
+    }
+    return causes.join(QStringLiteral(", and "));
+}
+
 void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type != QtFatalMsg) {
         startupMessages << message;
         return;
     }
-    const QByteArray display = qgetenv("DISPLAY");
-    std::fprintf(stderr,
-        "addendi: cannot open a window: no display could be reached (DISPLAY=%s, "
-        "WAYLAND_DISPLAY=%s)\n",
-        display.isEmpty() ? "unset" : display.constData(),
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "unset"
-                                                       : qgetenv("WAYLAND_DISPLAY").constData());
+    std::fprintf(
+        stderr, "addendi: cannot open a window: %s\n", qUtf8Printable(startupFailure(message)));
     std::fflush(stderr);
     std::_Exit(1);
+}
+
+// Whatever the desktop's language, what Qt itself shows (a text box's
+// menu, a box's button, the command line's help) speaks the program's.
+std::unique_ptr<QTranslator> installItalian()
+{
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QLocale(QLocale::Italian, QLocale::Italy),
+            QStringLiteral("qtbase"),
+            QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator.get());
+    return translator;
+}
+
+// Qt's own options, which QApplication takes out of the command line as it
+// starts (QGuiApplication's, QApplication's and its X11 platform's), are
+// let through as they are, but for those that would change what the
+// windows show: their title, icon, place or style. Those are taken out
+// here. -reverse goes through, as the layout direction is kept anyway;
+// QCoreApplication takes out -qmljsdebugger itself.
+struct QtOption {
+    const char* name;
+    bool takesValue;
+    bool changesTheWindows;
+};
+constexpr QtOption qtOptions[] = {
+    { "platform", true, false },
+    { "platformpluginpath", true, false },
+    { "platformtheme", true, false },
+    { "plugin", true, false },
+    { "qwindowgeometry", true, true },
+    { "qwindowicon", true, true },
+    { "qwindowtitle", true, true },
+    { "reverse", false, false },
+    { "session", true, false },
+    { "testability", false, false },
+    { "style", true, true },
+    { "stylesheet", true, true },
+    { "widgetcount", false, false },
+    { "display", true, false },
+    { "geometry", true, true },
+    { "title", true, true },
+    { "icon", true, true },
+    { "name", true, false },
+    { "visual", true, false },
+    { "sync", false, false },
+    { "nograb", false, false },
+    { "dograb", false, false },
+};
+
+// Takes the options that would change the windows out of the command line,
+// with their values. Run on a command line the parser has taken whole.
+void dropOptionsThatChangeTheWindows(int& argc, char** argv)
+{
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        // "-style fusion", "--style fusion", "-style=fusion".
+        QByteArrayView name(argv[i]);
+        name = name.sliced(name.startsWith("--") ? 2 : name.startsWith('-') ? 1 : 0);
+        const qsizetype equals = name.indexOf('=');
+        if (equals >= 0)
+            name.truncate(equals);
+        const auto option = std::find_if(std::begin(qtOptions),
+            std::end(qtOptions),
+            [name](const QtOption& qt) { return name == qt.name; });
+        if (argv[i][0] != '-' || option == std::end(qtOptions) || !option->changesTheWindows) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        if (option->takesValue && equals < 0)
+            ++i;
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+}
+
+// --help and --version are answered, and what the program does not take
+// is refused, before any window system is opened: neither needs a display,
+// and a mistyped option is not taken for a missing display.
+void answerCommandLine(int& argc, char** argv, const QString& description)
+{
+    if (argc < 2)
+        return;
+    QString answer;
+    QString refusal;
+    {
+        // On a copy: QApplication, made later, must still find Qt's options.
+        int count = argc;
+        std::vector<char*> arguments(argv, argv + argc + 1);
+        const QCoreApplication core(count, arguments.data());
+        const auto translator = installItalian();
+        QCommandLineParser parser;
+        // "-platform" is one option, as Qt reads it, not eight letters.
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.setApplicationDescription(description);
+        // Not addHelpOption(): its --help-all would find no Qt options
+        // without a QApplication, and Qt 6.4 has no Italian for its words.
+        const QCommandLineOption help({ QStringLiteral("h"), QStringLiteral("help") },
+            QStringLiteral("Mostra questa guida."));
+        parser.addOption(help);
+        const QCommandLineOption version = parser.addVersionOption();
+        for (const QtOption& qt : qtOptions) {
+            QCommandLineOption option(QString::fromLatin1(qt.name),
+                QString(),
+                qt.takesValue ? QStringLiteral("valore") : QString());
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(option);
+        }
+        if (!parser.parse(QCoreApplication::arguments()))
+            refusal = parser.errorText();
+        else if (parser.isSet(help))
+            answer = parser.helpText();
+        else if (parser.isSet(version))
+            answer = QCoreApplication::applicationName() + u' '
+                + QCoreApplication::applicationVersion() + u'\n';
+        else if (!parser.positionalArguments().isEmpty())
+            refusal = QStringLiteral("Argomento inatteso '%1'.")
+                          .arg(parser.positionalArguments().constFirst());
+    }
+    if (!refusal.isEmpty()) {
+        std::fprintf(stderr, "addendi: %s\n", qUtf8Printable(refusal));
+        std::exit(1);
+    }
+    if (!answer.isEmpty()) {
+        std::fputs(qUtf8Printable(answer), stdout);
+        std::exit(0);
+    }
+    dropOptionsThatChangeTheWindows(argc, argv);
 }
 
 } // namespace
@@ -66,8 +231,10 @@ QString titleFromExecutable(const QString& path)
     return name.left(1).toUpper() + name.mid(1).toLower();
 }
 
-std::unique_ptr<TApplication> TApplication::Open(int& argc, char** argv)
+std::unique_ptr<TApplication> TApplication::Open(int& argc, char** argv, const QString& description)
 {
+    answerCommandLine(argc, argv, description);
+    preferX11(argc, argv);
     const QtMessageHandler previous = qInstallMessageHandler(startupMessageHandler);
     auto qapp = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
@@ -82,27 +249,18 @@ std::unique_ptr<TApplication> TApplication::Open(int& argc, char** argv)
 }
 
 TApplication::TApplication()
+    : qtTranslator_(installItalian())
 {
     Application = this;
     installAccessibleInterfaces();
     installFontSubstitutes();
-    installItalian();
+    // The layouts are drawn left to right for texts in Italian: neither
+    // Qt's -reverse nor a right-to-left language of the desktop turns them.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     title_ = titleFromExecutable(QCoreApplication::applicationFilePath());
     // The program ends when its main form closes, not when the last window does.
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.addendi.Addendi"));
-}
-
-void TApplication::installItalian()
-{
-    // Whatever the desktop's language, what Qt itself shows (a text box's
-    // menu, a box's button) speaks the program's language.
-    qtTranslator_ = std::make_unique<QTranslator>();
-    if (qtTranslator_->load(QLocale(QLocale::Italian, QLocale::Italy),
-            QStringLiteral("qtbase"),
-            QStringLiteral("_"),
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(qtTranslator_.get());
 }
 
 TApplication::~TApplication()

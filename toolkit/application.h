@@ -47,10 +47,14 @@ class TApplication : public QObject {
 public:
     // What the program calls, in the toolkit's names.
 
-    // Opens the windowing system and the application object. Where no
-    // display can be reached it says so in one line on standard error and
-    // ends the program with exit code 1.
-    static std::unique_ptr<TApplication> Open(int& argc, char** argv);
+    // Opens the windowing system and the application object. First it
+    // answers --help, with `description`, and --version, with the
+    // application version, and refuses any other argument but Qt's own
+    // options: each ends the program. Of Qt's options those that would
+    // change what the windows show are dropped. Where no window can be
+    // opened it says why in one line on standard error and ends the
+    // program with exit code 1.
+    static std::unique_ptr<TApplication> Open(int& argc, char** argv, const QString& description);
 
     // Over a QApplication that already exists (the tests make their own).
     TApplication();
@@ -97,7 +101,6 @@ public:
 
 private:
     void adopt(TForm* form);
-    void installItalian();
 
     std::unique_ptr<QApplication> ownQApplication_;
     std::unique_ptr<QTranslator> qtTranslator_;

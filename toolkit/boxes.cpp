@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTextBoundaryFinder>
@@ -393,6 +394,22 @@ bool TMessageDialog::event(QEvent* event)
         break;
     }
     return handled;
+}
+
+void TMessageDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // On X11 Qt makes a box transient for the whole program, above all of
+    // its windows. Elsewhere a box belongs to no window unless given one
+    // before it is mapped, and only then does a Wayland compositor keep it
+    // with that window, and modal: it is given the form it speaks for.
+    if (event->spontaneous() || !windowHandle() || QGuiApplication::platformName() == u"xcb")
+        return;
+    QWidget* owner = Application ? Application->ActiveForm() : nullptr;
+    if (!owner)
+        owner = QApplication::activeWindow();
+    if (owner && owner != this)
+        windowHandle()->setTransientParent(owner->windowHandle());
 }
 
 void TMessageDialog::bringToFront()

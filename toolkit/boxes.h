@@ -46,6 +46,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Sizes the box for its screen, counting `frame` as the window

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_system.h"
 
+#include <QByteArrayView>
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 
 #if ADDENDI_HAVE_XCB
 #include <xcb/xcb.h>
@@ -13,6 +15,18 @@
 #endif
 
 namespace toolkit {
+
+namespace {
+
+// Without X11 the title goes through Qt, which puts the program's name in
+// place of an empty one only: one space shows nothing.
+void blankTitle(QWidget* window)
+{
+    if (QWindow* handle = window->windowHandle())
+        handle->setTitle(QStringLiteral(" "));
+}
+
+} // namespace
 
 #if ADDENDI_HAVE_XCB
 namespace {
@@ -72,8 +86,10 @@ void keepTitleEmpty(QWidget* window)
 {
 #if ADDENDI_HAVE_XCB
     xcb_connection_t* connection = x11Connection();
-    if (!connection)
+    if (!connection) {
+        blankTitle(window);
         return;
+    }
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_atom_t utf8 = internAtom(connection, "UTF8_STRING");
     for (const char* name : { "_NET_WM_NAME", "_NET_WM_ICON_NAME" }) {
@@ -85,7 +101,26 @@ void keepTitleEmpty(QWidget* window)
         connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 1, " ");
     xcb_flush(connection);
 #else
-    (void)window;
+    blankTitle(window);
+#endif
+}
+
+void preferX11(int argc, char** argv)
+{
+#if ADDENDI_HAVE_XCB
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return;
+    for (int i = 1; i < argc; ++i)
+        if (QByteArrayView(argv[i]) == "-platform" || QByteArrayView(argv[i]) == "--platform")
+            return;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    if (answers)
+        qputenv("QT_QPA_PLATFORM", "xcb");
+#else
+    (void)argc;
+    (void)argv;
 #endif
 }
 

@@ -17,4 +17,12 @@ void keepOffTaskbar(QWidget* window);
 // empty caption gets a blank one.
 void keepTitleEmpty(QWidget* window);
 
+// Before the QApplication exists: where the user has chosen no platform
+// (QT_QPA_PLATFORM, -platform), X11 wherever an X server answers, as on a
+// Wayland desktop with XWayland beside it. The windows' places, their
+// taskbar button and their minimising together are X11 requests that a
+// Wayland compositor does not grant a client. With no X server, Qt's own
+// choice: Wayland where a compositor runs.
+void preferX11(int argc, char** argv);
+
 } // namespace toolkit

@@ -290,26 +290,9 @@ def entry(node):
     return node.getRoleName(), node.name, node.description
 
 
-class ReaderTest(unittest.TestCase):
-    def setUp(self):
-        name = self.id().rsplit(".", 1)[-1]
-        self.desktop = ReaderDesktop(PROGRAM, os.getcwd(), name)
-        self.addCleanup(self.desktop.stop)
-        self.desktop.start()
-        self.main_window = self.desktop.wait_window(MAIN)
-        connect(self.desktop.a11y_bus)
-        self.events = []
-
-        def listener(event):
-            self.events.append((event.type, event.source, event.any_data))
-
-        for kind in (
-            "object:property-change:accessible-name",
-            "object:property-change:accessible-description",
-        ):
-            atspi.Registry.registerEventListener(listener, kind)
-        self.app = wait_for(polled(self.application), "the program on the accessibility bus")
-        self.main = self.wait_frame(MAIN)
+class Reader:
+    """What a screen reader finds of the program that the test case's
+    `desktop`, a ReaderDesktop, runs: `app`, the program on the bus."""
 
     def application(self):
         pump()
@@ -335,6 +318,34 @@ class ReaderTest(unittest.TestCase):
         found = [c for c in meets(window) if c.getRoleName() == role and c.name == name]
         self.assertEqual(len(found), 1, f"{len(found)} {role}s named {name!r} in {window.name!r}")
         return found[0]
+
+    def press(self, node):
+        actions = node.queryAction()
+        names = [actions.getName(i) for i in range(actions.nActions)]
+        self.assertIn("Press", names, f"{entry(node)} has no press action")
+        actions.doAction(names.index("Press"))
+
+
+class ReaderTest(Reader, unittest.TestCase):
+    def setUp(self):
+        name = self.id().rsplit(".", 1)[-1]
+        self.desktop = ReaderDesktop(PROGRAM, os.getcwd(), name)
+        self.addCleanup(self.desktop.stop)
+        self.desktop.start()
+        self.main_window = self.desktop.wait_window(MAIN)
+        connect(self.desktop.a11y_bus)
+        self.events = []
+
+        def listener(event):
+            self.events.append((event.type, event.source, event.any_data))
+
+        for kind in (
+            "object:property-change:accessible-name",
+            "object:property-change:accessible-description",
+        ):
+            atspi.Registry.registerEventListener(listener, kind)
+        self.app = wait_for(polled(self.application), "the program on the accessibility bus")
+        self.main = self.wait_frame(MAIN)
 
     def focused(self):
         """The control that has the keyboard focus, in the active window."""
@@ -373,22 +384,8 @@ class ReaderTest(unittest.TestCase):
     def paste(self, text):
         """Pastes `text` with Ctrl+V, as served by a program that copied it:
         what no key types, a NUL among it."""
-        end(self.desktop.procs.get("clipboard"))
-        path = os.path.join(self.desktop.workdir, f"{self.desktop.name}.clipboard")
-        with open(path, "w") as f:
-            f.write(text)
-        self.desktop.spawn("clipboard", "xclip", "-selection", "clipboard", "-quiet", "-i", path)
-        wait_for(
-            lambda: self.desktop.run("xclip", "-selection", "clipboard", "-o", check=False) == text,
-            f"{text!r} on the clipboard",
-        )
+        self.desktop.own_selection("clipboard", text)
         self.desktop.key("ctrl+v")
-
-    def press(self, node):
-        actions = node.queryAction()
-        names = [actions.getName(i) for i in range(actions.nActions)]
-        self.assertIn("Press", names, f"{entry(node)} has no press action")
-        actions.doAction(names.index("Press"))
 
     # -- scenarios ------------------------------------------------------------
 

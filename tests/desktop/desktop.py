@@ -14,8 +14,10 @@ import random
 import re
 import shutil
 import signal
+import socket
 import sys
 import subprocess
+import tempfile
 import time
 import unittest
 
@@ -296,13 +298,23 @@ class Window:
 
 
 class Desktop:
-    def __init__(self, program, workdir, name, screen=(1024, 768), environment=None, keyboard=None):
+    def __init__(
+        self,
+        program,
+        workdir,
+        name,
+        screen=(1024, 768),
+        environment=None,
+        arguments=(),
+        keyboard=None,
+    ):
         self.program = program
         self.screen = screen
         # The keyboard layout, as setxkbmap names it; the server's own when None.
         self.keyboard = keyboard
         # For the program alone.
         self.environment = environment or {}
+        self.arguments = list(arguments)
         self.workdir = workdir
         self.name = name
         self.display = None
@@ -333,11 +345,18 @@ class Desktop:
         self.xdotool("key", "--delay", "20", *keys)
 
     def type(self, text):
-        self.xdotool("type", "--delay", "20", text)
+        # A text may start with "-": it is no option of xdotool's.
+        self.xdotool("type", "--delay", "20", "--", text)
 
     def spawn(self, key, *args, environment=None):
+        """Starts a process with the desktop's environment and
+        `environment` over it, where None takes a variable out."""
         env = self.env()
-        env.update(environment or {})
+        for variable, value in (environment or {}).items():
+            if value is None:
+                env.pop(variable, None)
+            else:
+                env[variable] = value
         with open(os.path.join(self.workdir, f"{self.name}.{key}.log"), "wb") as log:
             # In the test's process group: should the test itself be killed
             # (a timeout of ctest), the group goes with it.
@@ -355,7 +374,10 @@ class Desktop:
             self.run("setxkbmap", self.keyboard)
         self.spawn("openbox", "openbox")
         wait_for(self.wm_running, "openbox to manage the display")
-        self.app = self.spawn("app", self.program, environment=self.environment)
+        self.start_program()
+
+    def start_program(self):
+        self.app = self.spawn("app", self.program, *self.arguments, environment=self.environment)
 
     def start_server(self):
         for _ in range(50):
@@ -416,12 +438,16 @@ class Desktop:
             return False
         return "Openbox" in self.run("xprop", "-id", m.group(1), "_NET_WM_NAME", check=False)
 
+    # What stop() ends, in this order.
+    ENDED = ("app", "openbox", "xvfb")
+
     def stop(self):
         """Ends what this desktop started, program first and server last,
         each by its id."""
         LIVE.discard(self)
-        others = [key for key in self.procs if key not in ("app", "xvfb")]
-        for key in ["app", *others, "xvfb"]:
+        # What else it started (a clipboard's owner) after the program.
+        others = [key for key in self.procs if key not in self.ENDED]
+        for key in [self.ENDED[0], *others, *self.ENDED[1:]]:
             proc = self.procs.get(key)
             if proc is None or proc.poll() is not None:
                 continue
@@ -457,6 +483,11 @@ class Desktop:
             lambda: self.run("xclip", "-selection", which, "-o", check=False) == text,
             f"xclip serving the {which} selection",
         )
+
+    def log(self):
+        """What the program has printed so far, on either output."""
+        with open(os.path.join(self.workdir, f"{self.name}.app.log"), encoding="utf-8") as f:
+            return f.read()
 
     def check_running(self):
         if self.app.poll() is not None:
@@ -552,6 +583,71 @@ class Desktop:
             subprocess.run(["convert", "ppm:-", path], input=image.ppm, check=True, timeout=TIMEOUT)
             paths.append(path)
         return paths
+
+
+class WaylandDesktop(Desktop):
+    """A Wayland desktop: weston on its headless backend, and with `x11`
+    also an X server under openbox beside it, as XWayland stands beside
+    GNOME's and KDE's compositors. The program is told of both, as a user's
+    session tells it, and has a QT_QPA_PLATFORM only if `environment`
+    gives one."""
+
+    SOCKET = "wayland-addendi"
+    ENDED = Desktop.ENDED + ("weston",)
+
+    def __init__(self, program, workdir, name, x11=True, environment=None):
+        super().__init__(program, workdir, name, environment=environment)
+        self.x11 = x11
+        self.wayland_runtime = None
+
+    def env(self):
+        env = super().env()
+        env.pop("QT_QPA_PLATFORM")
+        if not self.x11:
+            env.pop("DISPLAY")
+        if self.wayland_runtime:
+            env.update(
+                XDG_RUNTIME_DIR=self.wayland_runtime,
+                WAYLAND_DISPLAY=self.SOCKET,
+                XDG_SESSION_TYPE="wayland",
+            )
+        return env
+
+    def start(self):
+        LIVE.add(self)
+        # The compositor's socket goes in a folder of this test's own.
+        self.wayland_runtime = tempfile.mkdtemp(prefix="addendi-wayland-")
+        weston = self.spawn(
+            "weston",
+            "weston",
+            "--backend=headless-backend.so",
+            f"--socket={self.SOCKET}",
+            "--idle-time=0",
+        )
+        wait_for(lambda: self.compositor_answers(weston), "weston to take clients on its socket")
+        if self.x11:
+            self.start_server()
+            self.spawn("openbox", "openbox")
+            wait_for(self.wm_running, "openbox to manage the display")
+        self.start_program()
+
+    def compositor_answers(self, weston):
+        if weston.poll() is not None:
+            raise DesktopError(
+                f"weston exited with {weston.returncode} at start-up: see {self.name}.weston.log"
+            )
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+            try:
+                probe.connect(os.path.join(self.wayland_runtime, self.SOCKET))
+            except OSError:
+                return False
+        return True
+
+    def stop(self):
+        super().stop()
+        if self.wayland_runtime:
+            shutil.rmtree(self.wayland_runtime, ignore_errors=True)
+            self.wayland_runtime = None
 
 
 # -- reading text back ------------------------------------------------------

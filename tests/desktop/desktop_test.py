@@ -12,6 +12,7 @@ tests find each control on screen.
 
 import os
 import shutil
+import subprocess
 import sys
 import unittest
 
@@ -23,6 +24,7 @@ from desktop import (  # noqa: E402
     TIMEOUT,
     Desktop,
     DesktopError,
+    Image,
     font_file,
     inside,
     is_ink,
@@ -47,6 +49,7 @@ PURPLE = (128, 0, 128)
 LIME = (0, 255, 0)
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
+MAROON = (128, 0, 0)
 
 # Places are (left, top, width, height) as the program lays them out; of
 # windows on the screen with their frame, of controls in their window's
@@ -63,6 +66,9 @@ VAI = laid_out("Formesercizio", "SpeedButton7")
 CANCELLA = laid_out("Formesercizio", "Button2")
 ESCI = laid_out("Formesercizio", "Button1")
 ABOUT_BUTTON = laid_out("Formesercizio", "Btn1")
+PROMPT = laid_out("Formesercizio", "Label5")
+THINKING = laid_out("Formesercizio", "Image2")
+THINKING_ART = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../assets/thinking.png")
 
 RESULT = "Risultato"
 RESULT_FRAME = laid_out("Formrisultato")
@@ -146,6 +152,14 @@ class DesktopTest(unittest.TestCase):
     # Scenarios on another keyboard layout than the server's own.
     KEYBOARDS = {"test_alt_chords_on_an_italian_keyboard": "it"}
 
+    # Scenarios started with arguments and an environment of their own.
+    STARTS = {
+        "test_as_laid_out_whatever_qts_options_or_the_language": (
+            ["-reverse", "-qwindowtitle", "Pippo"],
+            {"LANG": "he_IL.UTF-8", "LANGUAGE": "he"},
+        )
+    }
+
     def setUp(self):
         name = self.id().rsplit(".", 1)[-1]
         screen, self.scale = self.SCREENS.get(name, ((1024, 768), 1))
@@ -155,13 +169,17 @@ class DesktopTest(unittest.TestCase):
             os.makedirs(folder, exist_ok=True)
             self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
             program = shutil.copy2(PROGRAM, os.path.join(folder, self.FILE_NAMES[name]))
+        arguments, environment = self.STARTS.get(name, ((), {}))
+        if self.scale != 1:
+            environment = dict(environment, QT_SCALE_FACTOR=str(self.scale))
         self.desktop = Desktop(
             program,
             os.getcwd(),
             name,
             screen,
-            {"QT_SCALE_FACTOR": str(self.scale)} if self.scale != 1 else None,
-            self.KEYBOARDS.get(name),
+            environment,
+            arguments=arguments,
+            keyboard=self.KEYBOARDS.get(name),
         )
         self.addCleanup(self.desktop.stop)
         self.desktop.start()
@@ -994,6 +1012,53 @@ class DesktopTest(unittest.TestCase):
             f"the title of the box drawn {whole} px wide, not cut",
         )
         self.close_with_return(box)
+
+    def test_as_laid_out_whatever_qts_options_or_the_language(self):
+        """Started with Qt's -reverse and -qwindowtitle in a right-to-left
+        language, the windows stay as laid out: the exercise window keeps
+        its title, the thinking boy is whole at the left, the question mark
+        comes after the prompt and the minus before the number."""
+        self.choose(PLUS)
+        image = self.shot("after +")
+        # The picture runs off the client area's left edge by its layout.
+        left, top, width, height = THINKING
+        shown = image.pixels(self.main.rect((0, top, left + width, height)))
+        art = Image(
+            subprocess.run(
+                ["convert", THINKING_ART, "-background", "yellow", "-flatten", "ppm:-"],
+                capture_output=True,
+                check=True,
+                timeout=TIMEOUT,
+            ).stdout
+        ).pixels((-left, 0, left + width, height))
+        same = sum(1 for a, b in zip(shown, art) if a == b) / len(art)
+        self.assertGreater(same, 0.99, "the thinking boy is not drawn whole at his place")
+        prompt = mask_of(image, self.main.rect(grow(PROMPT, 4)), MAROON, YELLOW)
+        self.assertEqual(
+            rank(
+                prompt,
+                ["quali sono gli addendi?", "?quali sono gli addendi"],
+                font_file("Liberation Sans:bold:italic"),
+                ms_sans_serif(19),
+                line=True,
+            )[0][1],
+            "quali sono gli addendi?",
+        )
+
+        target = self.read_target()
+        self.enter(target + 7, "-7")
+        self.press_vai()
+        result = self.result_window()
+        image = self.shot("the result")
+        self.assertEqual(self.verdict(image, result)[0], "ESATTO")
+        seen = mask_of(
+            image,
+            result.rect((RIGHT_NUMBER[0] - 4, RIGHT_NUMBER[1], 230, 66)),
+            PURPLE,
+            AQUA,
+            (YELLOW, FUCHSIA),
+        )
+        self.assertEqual(rank(seen, ["-7", "7-"], font_file(SANS_BOLD), 64)[0][1], "-7")
 
     def open_about(self):
         before = self.desktop.windows()

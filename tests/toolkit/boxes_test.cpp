@@ -372,6 +372,23 @@ TEST_F(Boxes, IsAsWideAsItsCaptionNeeds)
     }
 }
 
+// A compositor keeps a box with its window, and modal, when the box names
+// it: the form that was active, here the second of two.
+TEST_F(Boxes, BelongToTheActiveForm)
+{
+    const QRect area = screen()->availableGeometry();
+    TestForm* other = nullptr;
+    Application->CreateForm(
+        other, testFormLayout("B", { area.left() + 220, area.top() + 10, 200, 150 }));
+    other->Show();
+    ASSERT_TRUE(waitActive(other));
+    for (const Kind kind : { Kind::Message, Kind::Error }) {
+        run(kind, QStringLiteral("ciao"), Qt::Key_Return, [&](QDialog& box) {
+            EXPECT_EQ(box.windowHandle()->transientParent(), other->windowHandle());
+        });
+    }
+}
+
 // Stands for Qt's Italian translation, with a word of its own so that it shows.
 class QtTranslation : public QTranslator {
 public:
