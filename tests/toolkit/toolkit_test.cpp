@@ -477,6 +477,24 @@ TEST_F(ToolkitTest, PicturesAreDrawnAtNaturalSizeAndClipped)
         << "its top-left corner, neither stretched nor squeezed";
 }
 
+TEST_F(ToolkitTest, BevelDrawsItsLinesOnTheEdgesOfItsBox)
+{
+    const QRect box = A->Bevel1->geometry();
+    const QImage drawn = A->Bevel1->parentWidget()->grab().toImage();
+    auto at = [&](int x, int y) { return drawn.pixelColor(x, y).name().toStdString(); };
+    const std::string light = A->Bevel1->palette().color(QPalette::Light).name().toStdString();
+    const std::string dark = A->Bevel1->palette().color(QPalette::Dark).name().toStdString();
+    const std::string ground = A->palette().color(QPalette::Window).name().toStdString();
+    const int middleX = box.center().x();
+    const int middleY = box.center().y();
+    EXPECT_EQ(at(box.left(), middleY), light) << "left, on the box's first column";
+    EXPECT_EQ(at(middleX, box.top()), light) << "top, on its first row";
+    EXPECT_EQ(at(box.right(), middleY), dark) << "right, on its last column";
+    EXPECT_EQ(at(middleX, box.bottom()), dark) << "bottom, on its last row";
+    EXPECT_EQ(at(box.right() - 1, middleY), ground) << "a line one pixel wide";
+    EXPECT_EQ(at(middleX, box.bottom() - 1), ground);
+}
+
 TEST_F(ToolkitTest, TimerFiresThroughItsHook)
 {
     EXPECT_TRUE(A->Timer1->isEnabled());
