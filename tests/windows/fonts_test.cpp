@@ -8,6 +8,7 @@
 #include <toolkit/control.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QStyle>
@@ -83,6 +84,44 @@ INSTANTIATE_TEST_SUITE_P(Layouts,
         FixedLabel { "equals_sign", "Formesercizio", "Label9", "=", { 21, 37 } },
         FixedLabel { "target_at_start", "Formesercizio", "Label8", "0", { 20, 37 } },
         FixedLabel { "joining_word", "Formrisultato", "Label6", "e", { 19, 37 } }),
+    RowName {});
+
+// A label in one of the layouts' Windows faces, with its height there.
+struct FacedLabel {
+    const char* name;
+    const char* form;
+    const char* control;
+    int height;
+    friend std::ostream& operator<<(std::ostream& os, const FacedLabel& row)
+    {
+        return os << row.name;
+    }
+};
+
+class SizeFactor : public ProgramTest, public testing::WithParamInterface<FacedLabel> { };
+
+// A stand-in's size factor was measured on the stand-in: drawn in any
+// other face, the text takes the layout's own height. Run also where
+// fontconfig has no Comic Neue.
+TEST_P(SizeFactor, GoesWithTheFaceItWasMeasuredOn)
+{
+    const FacedLabel& row = GetParam();
+    const auto* label = controlOf<toolkit::TLabel>(row.form, row.control);
+    ASSERT_NE(label, nullptr);
+    // Qt names the foundry after the family where two foundries have it.
+    const QString drawn = QFontInfo(label->font()).family().section(QStringLiteral(" ["), 0, 0);
+    if (drawn.compare(label->font().family(), Qt::CaseInsensitive) != 0) {
+        EXPECT_EQ(label->font().pixelSize(), row.height)
+            << "drawn in " << drawn.toStdString() << " in place of "
+            << label->font().family().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts,
+    SizeFactor,
+    testing::Values(FacedLabel { "comic_sans_ms", "Formesercizio", "Label1", 13 },
+        FacedLabel { "ms_sans_serif", "Formesercizio", "Label3", 19 },
+        FacedLabel { "arial", "Formrisultato", "Label1", 48 }),
     RowName {});
 
 // Where a line edit draws its text: it clips to this.
