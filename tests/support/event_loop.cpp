@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,27 @@ void answerModalBox(std::function<void(QDialog& box)> answer)
             box->done(0);
         }
     });
+}
+
+void lookAtContextMenu(QWidget* box, const std::function<void(QMenu& menu)>& look)
+{
+    testinput::click(box);
+    QTimer reader;
+    reader.callOnTimeout([&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        reader.stop();
+        look(*menu);
+        menu->close();
+    });
+    reader.start(10);
+    QTest::mouseClick(testinput::windowOf(box),
+        Qt::RightButton,
+        Qt::NoModifier,
+        box->mapTo(box->window(), box->rect().center()));
+    if (!testinput::waitFor([&] { return !reader.isActive(); }))
+        ADD_FAILURE() << "no menu came up";
 }
 
 } // namespace testsupport

@@ -593,27 +593,13 @@ TEST_F(ToolkitTest, TimerFiresThroughItsHook)
 // The texts of the menu a right click opens on `box`, each with its shortcut.
 QStringList contextMenuOf(QWidget* box)
 {
-    click(box);
     QStringList texts;
-    // The menu runs its own event loop: read it from there, once it is up.
-    QTimer reader;
-    reader.callOnTimeout([&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        reader.stop();
-        for (const QAction* action : menu->actions())
+    testsupport::lookAtContextMenu(box, [&](QMenu& menu) {
+        for (const QAction* action : menu.actions())
             if (!action->isSeparator())
                 texts << action->text() + u'\t'
                         + action->shortcut().toString(QKeySequence::NativeText);
-        menu->close();
     });
-    reader.start(10);
-    QTest::mouseClick(windowOf(box),
-        Qt::RightButton,
-        Qt::NoModifier,
-        box->mapTo(box->window(), box->rect().center()));
-    waitFor([&] { return !reader.isActive(); });
     return texts;
 }
 
