@@ -3,6 +3,7 @@
 
 #include "accessible.h"
 #include "boxes.h"
+#include "colors.h"
 #include "fonts.h"
 #include "form.h"
 #include "graphics.h"
@@ -257,10 +258,30 @@ TApplication::TApplication()
     // The layouts are drawn left to right for texts in Italian: neither
     // Qt's -reverse nor a right-to-left language of the desktop turns them.
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    // Set before the event loop starts, the application's own palette tells
+    // a platform theme to leave the palettes alone: qt6ct then neither
+    // gives the desktop's colour scheme at start nor sets it on every
+    // widget when the scheme changes.
+    QApplication::setPalette(systemPalette());
+    qApp->installEventFilter(this);
     title_ = titleFromExecutable(QCoreApplication::applicationFilePath());
     // The program ends when its main form closes, not when the last window does.
     QApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.addendi.Addendi"));
+}
+
+bool TApplication::eventFilter(QObject* watched, QEvent* event)
+{
+    // The forms start from the program's palette; every other window, a box
+    // or the menu Qt opens on a text box, takes it when it is first
+    // polished. A window with a palette of its own keeps it when a theme
+    // sets the application palette anyway.
+    if (event->type() == QEvent::Polish) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->isWindow() && !widget->testAttribute(Qt::WA_SetPalette))
+            widget->setPalette(systemPalette());
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 TApplication::~TApplication()

@@ -99,6 +99,9 @@ public:
     void formHidden(TForm* form);
     void mainFormMinimized(bool minimized);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void adopt(TForm* form);
 

@@ -7,9 +7,17 @@
 
 namespace toolkit {
 
-// A colour as the layouts name it: either fixed, or one of the desktop's
-// system colours, resolved from the application palette when it is used so it
-// follows the colour scheme. Two system colours compare by name, not by value.
+// The palette every window of the program is painted with: the light
+// classic system colours, whatever the desktop's style, palette or colour
+// scheme. The windows' own colours are fixed, so the system colours drawn
+// on them must be too: a dark scheme's white text on the exercise window's
+// yellow cannot be read. Every role of every group is set, so nothing of
+// an application palette shows through.
+const QPalette& systemPalette();
+
+// A colour as the layouts name it: either fixed, or one of the system
+// colours, taken from systemPalette() when it is used. Two system colours
+// compare by name, not by value.
 class TColor {
 public:
     constexpr TColor(QRgb rgb)

@@ -44,20 +44,12 @@ constexpr Substitute substitutes[] = {
     { "MS Sans Serif", "Liberation Sans", 1.09 },
 };
 
-double sizeFactorOf(const char* face)
-{
-    for (const Substitute& substitute : substitutes)
-        if (std::strcmp(substitute.face, face) == 0)
-            return substitute.sizeFactor;
-    return 1.0;
-}
-
-// The face asked of Qt: the installed stand-in by its own name. Asked for
-// the Windows face, Qt has fontconfig sort every installed face as a
-// fallback for it, for each size and style, before it takes the
-// substitute; where the stand-in is missing, the named face is asked for
-// as before.
-QString faceToAsk(const char* face)
+// The substitute for `face` whose stand-in is installed, or none. The face
+// asked of Qt is then the stand-in by its own name: asked for the Windows
+// face, Qt has fontconfig sort every installed face as a fallback for it,
+// for each size and style, before it takes the substitute. With none, the
+// named face is asked for, and drawn in whatever fontconfig finds for it.
+const Substitute* installedSubstitute(const char* face)
 {
     // Looked up once, in the list of installed faces: asking fontconfig
     // whether a face is there costs as much as resolving a font.
@@ -70,8 +62,8 @@ QString faceToAsk(const char* face)
     }();
     for (std::size_t i = 0; i < std::size(substitutes); ++i)
         if (std::strcmp(substitutes[i].face, face) == 0)
-            return QString::fromUtf8(installed[i] ? substitutes[i].standIn : face);
-    return QString::fromUtf8(face);
+            return installed[i] ? &substitutes[i] : nullptr;
+    return nullptr;
 }
 
 } // namespace
@@ -85,12 +77,16 @@ TFont TFont::scaled(double factor) const
 
 int TFont::pixelSize() const
 {
-    return static_cast<int>(std::lround(height * sizeFactorOf(name)));
+    // A factor was measured on its stand-in: whatever fontconfig draws
+    // where the stand-in is missing takes the layout's own size.
+    const Substitute* substitute = installedSubstitute(name);
+    return static_cast<int>(std::lround(height * (substitute ? substitute->sizeFactor : 1.0)));
 }
 
 QFont TFont::toQFont() const
 {
-    QFont font(faceToAsk(name));
+    const Substitute* substitute = installedSubstitute(name);
+    QFont font(QString::fromUtf8(substitute ? substitute->standIn : name));
     font.setPixelSize(pixelSize());
     font.setBold(style == TFontStyle::Bold || style == TFontStyle::BoldItalic);
     font.setItalic(style == TFontStyle::Italic || style == TFontStyle::BoldItalic);

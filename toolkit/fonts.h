@@ -21,7 +21,8 @@ struct TFont {
     // The same font with its height multiplied by `factor`, rounded.
     TFont scaled(double factor) const;
     // The pixel size the installed stand-in for the face is drawn at, so
-    // that its text takes the room the layout gave the named face.
+    // that its text takes the room the layout gave the named face; the
+    // height itself where no stand-in is installed.
     int pixelSize() const;
     QFont toQFont() const;
 };

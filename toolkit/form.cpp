@@ -95,7 +95,8 @@ void TForm::applyLayout(const FormLayout& layout)
     // A form not yet shown is given its font with its controls': a text box
     // lays out its text in the font it finds when it is made.
     dress(true, [this, qfont = font.toQFont()] { setFont(qfont); });
-    QPalette palette = this->palette();
+    // The system colours from the program's own palette, not the desktop's.
+    QPalette palette = systemPalette();
     palette.setColor(QPalette::Window, layout.color.toQColor());
     for (auto role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text })
         palette.setColor(role, font.color.toQColor());

@@ -52,7 +52,8 @@ TBevel::TBevel(QWidget* parent)
 void TBevel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QRect r = rect().adjusted(0, 0, -1, -1);
+    // right() and bottom() are the box's last column and row already.
+    const QRect r = rect();
     painter.setPen(palette().color(QPalette::Light));
     painter.drawLine(r.topLeft(), r.topRight());
     painter.drawLine(r.topLeft(), r.bottomLeft());

@@ -16,7 +16,7 @@ namespace toolkit {
 
 namespace {
 
-constexpr int textFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextExpandTabs;
+constexpr int textFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine;
 
 // Qt lays out a text in 26.6 fixed point, so past 2^25 px (under a million
 // digits of the result window's numbers) its width wraps around to nothing.
@@ -24,23 +24,36 @@ constexpr int textFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | 
 // from that, and only the pieces in sight are drawn.
 constexpr qsizetype pieceLength = 1 << 14;
 
-// The pieces of a caption line, each ending where neither a surrogate pair
-// nor an "&" and the character it marks are cut apart.
-std::vector<QString> piecesOf(const QString& line)
+// The line a text box shows for `caption`: a line break or another control
+// character as a space, a tab as a tab.
+QString shownLine(const QString& caption)
+{
+    QString line = caption;
+    for (QChar& c : line) {
+        if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter)
+            c = u' ';
+    }
+    return line;
+}
+
+// The pieces of a run of a caption line, each ending where neither a
+// surrogate pair nor an "&" and the character it marks are cut apart.
+std::vector<QString> piecesOf(QStringView run)
 {
     std::vector<QString> pieces;
-    for (qsizetype start = 0; start < line.size();) {
-        qsizetype end = std::min(start + pieceLength, line.size());
-        if (end < line.size()) {
-            if (line[end - 1].isHighSurrogate())
+    for (qsizetype start = 0; start < run.size();) {
+        qsizetype end = std::min(start + pieceLength, run.size());
+        if (end < run.size()) {
+            if (run[end - 1].isHighSurrogate())
                 --end;
             qsizetype marks = 0;
-            while (marks < end - start && line[end - 1 - marks] == u'&')
+            while (marks < end - start && run[end - 1 - marks] == u'&')
                 ++marks;
             if (marks % 2 == 1)
                 --end;
         }
-        pieces.push_back(line.mid(start, end - start));
+        pieces.push_back(run.mid(start, end - start).toString());
         start = end;
     }
     return pieces;
@@ -49,6 +62,30 @@ std::vector<QString> piecesOf(const QString& line)
 qint64 widthOf(const QFontMetrics& metrics, const QString& piece)
 {
     return metrics.horizontalAdvance(withoutAccelerator(piece));
+}
+
+// Lays `line` out as a text box does, a tab reaching to the next tab stop
+// after what stands before it, and hands each piece to `place` with its
+// left edge and width, until `place` returns false. Returns the width.
+template <class Place> qint64 layOut(const QFontMetrics& metrics, const QString& line, Place place)
+{
+    // Laid out, a tab at the start of a line reaches the first stop; the
+    // character alone would be measured as a glyph.
+    const qint64 tabStop = std::max(1, metrics.horizontalAdvance(QStringLiteral("\t")));
+    qint64 left = 0;
+    bool tab = false;
+    for (const QStringView run : QStringView(line).tokenize(u'\t')) {
+        if (tab)
+            left = (left / tabStop + 1) * tabStop;
+        tab = true;
+        for (const QString& piece : piecesOf(run)) {
+            const qint64 width = widthOf(metrics, piece);
+            if (!place(piece, left, width))
+                return left + width;
+            left += width;
+        }
+    }
+    return left;
 }
 
 } // namespace
@@ -87,24 +124,15 @@ void TLabel::setColor(TColor color)
 
 QSize TLabel::sizeHint() const
 {
-    // Advance widths and whole line heights, as the text is laid out when
-    // painted. An empty caption still takes the height of a line, as a space
-    // would.
+    // One line, as a text box shows the same text, in advance widths and a
+    // whole line's height. An empty caption still takes the height of a
+    // line, as a space would.
     const QFontMetrics metrics(font());
-    const QStringList lines = (text().isEmpty() ? QStringLiteral(" ") : text()).split(u'\n');
-    qint64 width = 0;
-    for (const QString& line : lines) {
-        qint64 lineWidth = 0;
-        for (const QString& part : piecesOf(line)) {
-            lineWidth += widthOf(metrics, part);
-            if (lineWidth >= QWIDGETSIZE_MAX)
-                break;
-        }
-        width = std::max(width, lineWidth);
-    }
-    const qint64 height = qint64 { metrics.height() } * lines.size();
-    return { static_cast<int>(std::min<qint64>(width, QWIDGETSIZE_MAX)),
-        static_cast<int>(std::min<qint64>(height, QWIDGETSIZE_MAX)) };
+    const QString line = shownLine(text().isEmpty() ? QStringLiteral(" ") : text());
+    const qint64 width = layOut(metrics, line, [](const QString&, qint64 left, qint64 piece) {
+        return left + piece < QWIDGETSIZE_MAX;
+    });
+    return { static_cast<int>(std::min<qint64>(width, QWIDGETSIZE_MAX)), metrics.height() };
 }
 
 void TLabel::paintEvent(QPaintEvent* event)
@@ -114,26 +142,16 @@ void TLabel::paintEvent(QPaintEvent* event)
     painter.setPen(palette().color(QPalette::WindowText));
     const QFontMetrics metrics(font());
     const QRect exposed = event->rect();
-    const QStringList lines = text().split(u'\n');
-    int top = 0;
-    for (const QString& line : lines) {
-        if (top > exposed.bottom())
-            break;
-        qint64 left = 0;
-        for (const QString& part : piecesOf(line)) {
-            if (left > exposed.right())
-                break;
-            const qint64 width = widthOf(metrics, part);
-            if (left + width >= exposed.left())
-                painter.drawText(
-                    QRect(
-                        static_cast<int>(left), top, static_cast<int>(width) + 1, metrics.height()),
-                    textFlags,
-                    part);
-            left += width;
-        }
-        top += metrics.height();
-    }
+    layOut(metrics, shownLine(text()), [&](const QString& piece, qint64 left, qint64 width) {
+        if (left > exposed.right())
+            return false;
+        if (left + width >= exposed.left())
+            painter.drawText(
+                QRect(static_cast<int>(left), 0, static_cast<int>(width) + 1, metrics.height()),
+                textFlags,
+                piece);
+        return true;
+    });
 }
 
 void TLabel::changeEvent(QEvent* event)

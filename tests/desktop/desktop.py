@@ -195,6 +195,45 @@ class Image:
         return min(xs), rows[0], max(xs) - min(xs) + 1, rows[-1] - rows[0] + 1
 
 
+def luminance(colour):
+    """The relative luminance of WCAG 2 of an (r, g, b) colour."""
+
+    def linear(channel):
+        channel /= 255
+        return channel / 12.92 if channel <= 0.04045 else ((channel + 0.055) / 1.055) ** 2.4
+
+    r, g, b = (linear(c) for c in colour)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    darker, lighter = sorted((luminance(a), luminance(b)))
+    return (lighter + 0.05) / (darker + 0.05)
+
+
+def text_contrast(image, rect):
+    """(ink, ground, contrast) of the text drawn in the screen rectangle
+    `rect`. The ground is the commonest colour along the rectangle's edges,
+    which a text seldom reaches; the ink the colour that stands out from it
+    the most, of those that cover a share of the rectangle: stray pixels of
+    antialiasing or of a caret aside."""
+    left, top, width, height = rect
+    edges = {}
+    for strip in (
+        (left, top, width, 1),
+        (left, top + height - 1, width, 1),
+        (left, top, 1, height),
+        (left + width - 1, top, 1, height),
+    ):
+        for colour, count in image.colours(strip):
+            edges[colour] = edges.get(colour, 0) + count
+    ground = max(edges, key=edges.get)
+    share = max(3, width * height // 1000)
+    inks = [c for c, n in image.colours(rect) if n >= share]
+    ink = max(inks, key=lambda c: contrast(c, ground))
+    return ink, ground, contrast(ink, ground)
+
+
 def inside(inner, outer):
     ix, iy, iw, ih = inner
     ox, oy, ow, oh = outer
@@ -458,6 +497,12 @@ class Desktop:
                 proc.kill()
                 proc.wait(timeout=5)
 
+    def log(self, key="app"):
+        """What the process started as `key` (by default the program) has
+        written so far, on either output."""
+        with open(os.path.join(self.workdir, f"{self.name}.{key}.log"), "rb") as f:
+            return f.read().decode(errors="replace")
+
     def wait_exit(self, timeout=TIMEOUT):
         try:
             return self.app.wait(timeout=timeout)
@@ -483,11 +528,6 @@ class Desktop:
             lambda: self.run("xclip", "-selection", which, "-o", check=False) == text,
             f"xclip serving the {which} selection",
         )
-
-    def log(self):
-        """What the program has printed so far, on either output."""
-        with open(os.path.join(self.workdir, f"{self.name}.app.log"), encoding="utf-8") as f:
-            return f.read()
 
     def check_running(self):
         if self.app.poll() is not None:

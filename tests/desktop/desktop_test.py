@@ -34,6 +34,7 @@ from desktop import (  # noqa: E402
     rank,
     render_masks,
     run_tests,
+    text_contrast,
     wait_for,
 )
 
@@ -109,6 +110,28 @@ def reddish(image, rect):
     return sum(1 for r, g, b in image.pixels(rect) if r > 180 and g < 80 and b < 80)
 
 
+def qt6ct(folder, scheme, style):
+    """Writes a qt6ct set-up into `folder`, a desktop's colour `scheme`
+    (one of those qt6ct ships) and its widget `style`, in the way qt6ct
+    saves it, so a program using it sees the change; returns the program's
+    environment for it, with qt6ct saying what it does."""
+    os.makedirs(os.path.join(folder, "qt6ct"), exist_ok=True)
+    path = os.path.join(folder, "qt6ct", "qt6ct.conf")
+    with open(path + ".new", "w", encoding="utf-8") as f:
+        f.write(
+            "[Appearance]\n"
+            f"color_scheme_path=/usr/share/qt6ct/colors/{scheme}.conf\n"
+            "custom_palette=true\n"
+            f"style={style}\n"
+        )
+    os.replace(path + ".new", path)
+    return {
+        "QT_QPA_PLATFORMTHEME": "qt6ct",
+        "XDG_CONFIG_HOME": folder,
+        "QT_LOGGING_RULES": "qt6ct.debug=true",
+    }
+
+
 def settled_frame(window, expected, timeout=2.0):
     """The window's frame once it is `expected`, or as it still is after
     `timeout`: Qt fits the client area to the frame only after the window
@@ -160,6 +183,10 @@ class DesktopTest(unittest.TestCase):
         )
     }
 
+    # Scenarios on a desktop whose qt6ct gives the programs a colour scheme
+    # and a style of its own.
+    QT6CT = {"test_dark_desktop_scheme": ("darker", "Fusion")}
+
     def setUp(self):
         name = self.id().rsplit(".", 1)[-1]
         screen, self.scale = self.SCREENS.get(name, ((1024, 768), 1))
@@ -172,6 +199,9 @@ class DesktopTest(unittest.TestCase):
         arguments, environment = self.STARTS.get(name, ((), {}))
         if self.scale != 1:
             environment = dict(environment, QT_SCALE_FACTOR=str(self.scale))
+        if name in self.QT6CT:
+            self.qt6ct_folder = os.path.join(os.getcwd(), f"{name}.config")
+            environment = dict(environment, **qt6ct(self.qt6ct_folder, *self.QT6CT[name]))
         self.desktop = Desktop(
             program,
             os.getcwd(),
@@ -1064,6 +1094,78 @@ class DesktopTest(unittest.TestCase):
         before = self.desktop.windows()
         self.main.click_centre(ABOUT_BUTTON)
         return self.desktop.wait_new_window(before, "the about window")
+
+    def assert_readable(self, image, texts):
+        """Each of `texts`, a name and the screen rectangle it is drawn in,
+        at least 4.5 : 1 against its ground."""
+        for name, rect in texts:
+            ink, ground, ratio = text_contrast(image, rect)
+            self.assertGreaterEqual(ratio, 4.5, f"{name}: {ink} on {ground}, {ratio:.2f} : 1")
+
+    def main_texts(self):
+        """The exercise window's texts in system colours, or on their grounds."""
+        return [
+            ("Scegli il segno", self.main.rect(laid_out("Formesercizio", "Label3"))),
+            ("=", self.main.rect(laid_out("Formesercizio", "Label9"))),
+            ("+", self.main.rect(grow(PLUS, -4))),
+            ("VAI", self.main.rect(grow(VAI, -4))),
+            ("Cancella", self.main.rect(grow(CANCELLA, -4))),
+            ("ESCI", self.main.rect(grow(ESCI, -4))),
+        ]
+
+    def assert_memo_readable(self, about):
+        """The memo's text on each of the two colours it blinks between."""
+        sample = about.at(MEMO[0] + MEMO[2] - 8, MEMO[1] + 4)
+        memo = about.rect(grow(MEMO, -3))
+        first = self.shot("the memo")
+        self.assert_readable(first, [("the memo", memo)])
+        second = self.desktop.wait_shot(
+            lambda im: im.pixel(*sample) != first.pixel(*sample), "the memo blinking", timeout=10
+        )
+        self.assert_readable(second, [("the memo blinking", memo)])
+
+    def assert_box_readable(self):
+        """The message box's text, "?" not being a number."""
+        self.press_vai()
+        box = self.desktop.wait_window(BOX)
+        image = self.desktop.wait_shot(
+            lambda im: im.pixel(*box.at(3, 3)) != BLACK, "the message box drawn"
+        )
+        _, _, width, _ = box.client()
+        self.assert_readable(image, [("the message box", box.rect((10, 10, width - 20, 26)))])
+        self.close_with_return(box)
+        self.main.wait_focus()
+
+    def test_dark_desktop_scheme(self):
+        """Under qt6ct's "darker" colour scheme every text reads as on a light
+        desktop, and still once the desktop has changed its scheme and its
+        style while the program runs."""
+        wait_for(lambda: "using qt6ct plugin" in self.desktop.log("app"), "qt6ct in the program")
+        self.choose(PLUS)
+        about = self.open_about()
+        # Clear of the exercise window.
+        self.move(about, 640, 560)
+        self.assert_readable(self.shot("the texts under darker"), self.main_texts())
+        self.assert_memo_readable(about)
+        self.main.click(4, 4)
+        self.main.wait_focus()
+        self.assert_box_readable()
+
+        esci = self.main.rect(ESCI)
+        before = self.shot("before the change").pixels(esci)
+        qt6ct(self.qt6ct_folder, "waves", "Windows")
+        wait_for(
+            lambda: "updating settings" in self.desktop.log("app"),
+            "qt6ct to see the new scheme",
+            timeout=2 * TIMEOUT,
+        )
+        image = self.desktop.wait_shot(
+            lambda im: im.pixels(esci) != before, "the buttons in the new style"
+        )
+        self.assertEqual(image.pixel(*self.main.at(4, 4)), YELLOW, "the window's own colour")
+        self.assert_readable(image, self.main_texts())
+        self.assert_memo_readable(about)
+        self.assert_box_readable()
 
     def test_about_window(self):
         self.choose(PLUS)

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,14 @@ void answerModalBox(std::function<void(QDialog& box)> answer)
             ADD_FAILURE() << "the box stayed open after its answer";
             box->done(0);
         }
+    });
+}
+
+void lookAtContextMenu(QWidget* box, const std::function<void(QMenu& menu)>& look)
+{
+    testinput::useContextMenu(box, [&](QMenu& menu) {
+        look(menu);
+        menu.close();
     });
 }
 

@@ -8,6 +8,8 @@
 #include <functional>
 
 class QDialog;
+class QMenu;
+class QWidget;
 
 namespace testsupport {
 
@@ -21,5 +23,10 @@ int runUntilExit(const std::function<void()>& script);
 // the box. `answer` closes the box; one still open after it fails the test
 // and is closed.
 void answerModalBox(std::function<void(QDialog& box)> answer);
+
+// Clicks `box`, then opens the menu of a right click at its middle and,
+// once it is up, hands it to `look` from inside the menu's own event loop;
+// then closes it.
+void lookAtContextMenu(QWidget* box, const std::function<void(QMenu& menu)>& look);
 
 } // namespace testsupport

@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 namespace testinput {
@@ -75,7 +77,8 @@ inline void useContextMenu(QWidget* widget, const std::function<void(QMenu& menu
         Qt::RightButton,
         Qt::NoModifier,
         widget->mapTo(widget->window(), widget->rect().center()));
-    waitFor([&] { return !reader.isActive(); });
+    if (!waitFor([&] { return !reader.isActive(); }))
+        ADD_FAILURE() << "no menu came up";
 }
 
 // The widgets' idea of the active window, which follows the window system's

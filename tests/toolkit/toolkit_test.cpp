@@ -10,18 +10,22 @@
 #include <toolkit/application.h>
 #include <toolkit/boxes.h>
 #include <toolkit/control.h>
+#include <toolkit/text.h>
 
 #include <QAccessible>
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -364,6 +368,93 @@ TEST_F(ToolkitTest, LabelsSizeThemselvesToTheirText)
     EXPECT_EQ(A->Label1->pos(), QPoint(16, 16)) << "the top-left corner stays";
 }
 
+// A typed text with tabs, line breaks and accelerators, as a result
+// window's number label gets it from a box.
+struct TypedText {
+    const char* name;
+    const char16_t* text;
+    friend std::ostream& operator<<(std::ostream& os, const TypedText& row)
+    {
+        return os << row.name;
+    }
+};
+
+class LabelOfTypedText : public ToolkitTest, public testing::WithParamInterface<TypedText> { };
+
+// The columns of `image` with ink: any pixel not of the paper's colour.
+std::vector<bool> inkColumns(const QImage& image, QColor paper)
+{
+    std::vector<bool> columns(static_cast<std::size_t>(image.width()));
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height() && !columns[static_cast<std::size_t>(x)]; ++y)
+            columns[static_cast<std::size_t>(x)] = image.pixelColor(x, y) != paper;
+    return columns;
+}
+
+// What the label draws is the box's line, the same characters on one line
+// of the same width, accelerators aside; every column of ink that line has
+// when Qt lays it out, the label has too. A control character that is no
+// tab or line feed stands as its picture in both.
+TEST_P(LabelOfTypedText, DrawsTheLineTheBoxShows)
+{
+    const QString text = QString::fromUtf16(GetParam().text);
+    const QString pictured = toolkit::withControlPictures(text);
+    A->Edit1->setText(pictured);
+    ASSERT_EQ(A->Edit1->text(), pictured);
+    const QString shown = toolkit::withoutAccelerator(A->Edit1->displayText());
+
+    toolkit::TLabel* label = A->Label2;
+    label->setCaption(text);
+    EXPECT_EQ(label->height(), QFontMetrics(label->font()).height()) << "one line high";
+    QTextLayout line(shown, label->font());
+    line.beginLayout();
+    line.createLine();
+    line.endLayout();
+    const qreal width = line.lineAt(0).horizontalAdvance();
+    EXPECT_NEAR(label->width(), width, 1.0) << "as wide as the box's line";
+
+    const QColor paper = label->palette().color(QPalette::Window);
+    QImage expected(static_cast<int>(std::ceil(width)) + 8, label->height(), QImage::Format_RGB32);
+    expected.fill(paper);
+    {
+        QPainter painter(&expected);
+        painter.setPen(label->palette().color(QPalette::WindowText));
+        line.draw(&painter, QPointF(0, 0));
+    }
+    const std::vector<bool> drawn = inkColumns(label->grab().toImage(), paper);
+    const std::vector<bool> wanted = inkColumns(expected, paper);
+    auto inkNear = [&](std::size_t x) {
+        for (std::size_t at = x == 0 ? 0 : x - 1; at <= x + 1; ++at)
+            if (at < drawn.size() && drawn[at])
+                return true;
+        return false;
+    };
+    QStringList missing;
+    for (std::size_t x = 0; x < wanted.size(); ++x)
+        if (wanted[x] && !inkNear(x))
+            missing << QString::number(x);
+    EXPECT_TRUE(missing.isEmpty())
+        << "no ink at the line's columns " << missing.join(u' ').toStdString() << " of "
+        << label->width() << " px";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts,
+    LabelOfTypedText,
+    testing::Values(TypedText { "tab", u"1\t2" },
+        TypedText { "tabs_to_the_next_stop", u"123\t\t4\t5" },
+        TypedText { "line_feed", u"1\n2" },
+        TypedText { "carriage_return", u"1\r2" },
+        TypedText { "crlf", u"1\r\n2" },
+        TypedText { "line_separator", u"1\u20282" },
+        TypedText { "paragraph_separator", u"1\u20292" },
+        TypedText { "next_line", u"1\u00852" },
+        TypedText { "bell", u"1\a2" },
+        TypedText { "accelerators_between_tabs", u"&a\t&&b\tc" },
+        TypedText { "accelerator_on_a_line_break", u"a&\nb" },
+        TypedText { "accelerator_on_a_tab", u"a&\tb" },
+        TypedText { "all_mixed", u"&1\t\r\n2\u2028&&3\n\t4" }),
+    RowName {});
+
 class VeryLongCaption : public ToolkitTest, public testing::WithParamInterface<int> { };
 
 // Drawn 64 px high, 943,000 digits run past 2^25 px, where Qt's measure of
@@ -465,6 +556,24 @@ TEST_F(ToolkitTest, PicturesAreDrawnAtNaturalSizeAndClipped)
         << "its top-left corner, neither stretched nor squeezed";
 }
 
+TEST_F(ToolkitTest, BevelDrawsItsLinesOnTheEdgesOfItsBox)
+{
+    const QRect box = A->Bevel1->geometry();
+    const QImage drawn = A->Bevel1->parentWidget()->grab().toImage();
+    auto at = [&](int x, int y) { return drawn.pixelColor(x, y).name().toStdString(); };
+    const std::string light = A->Bevel1->palette().color(QPalette::Light).name().toStdString();
+    const std::string dark = A->Bevel1->palette().color(QPalette::Dark).name().toStdString();
+    const std::string ground = A->palette().color(QPalette::Window).name().toStdString();
+    const int middleX = box.center().x();
+    const int middleY = box.center().y();
+    EXPECT_EQ(at(box.left(), middleY), light) << "left, on the box's first column";
+    EXPECT_EQ(at(middleX, box.top()), light) << "top, on its first row";
+    EXPECT_EQ(at(box.right(), middleY), dark) << "right, on its last column";
+    EXPECT_EQ(at(middleX, box.bottom()), dark) << "bottom, on its last row";
+    EXPECT_EQ(at(box.right() - 1, middleY), ground) << "a line one pixel wide";
+    EXPECT_EQ(at(middleX, box.bottom() - 1), ground);
+}
+
 TEST_F(ToolkitTest, TimerFiresThroughItsHook)
 {
     EXPECT_TRUE(A->Timer1->isEnabled());
@@ -476,12 +585,11 @@ TEST_F(ToolkitTest, TimerFiresThroughItsHook)
 QStringList contextMenuOf(QWidget* box)
 {
     QStringList texts;
-    useContextMenu(box, [&](QMenu& menu) {
+    testsupport::lookAtContextMenu(box, [&](QMenu& menu) {
         for (const QAction* action : menu.actions())
             if (!action->isSeparator())
                 texts << action->text() + u'\t'
                         + action->shortcut().toString(QKeySequence::NativeText);
-        menu.close();
     });
     return texts;
 }

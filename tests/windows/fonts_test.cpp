@@ -8,6 +8,7 @@
 #include <toolkit/control.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QStyle>
@@ -39,25 +40,32 @@ template <class T> T* controlOf(const char* form, const char* control)
 
 // A label whose text comes from the layout and stays until the child acts,
 // with the size it was laid out at: the measure of the face the layout was
-// drawn in.
+// drawn in; and the height of that face in the layout.
 struct FixedLabel {
     const char* name;
     const char* form;
     const char* control;
     const char* text;
     QSize laidOut;
+    int fontHeight;
     friend std::ostream& operator<<(std::ostream& os, const FixedLabel& row)
     {
         return os << row.name;
     }
 };
 
-class FixedText : public ProgramTest, public testing::WithParamInterface<FixedLabel> { };
+class FixedText : public ProgramTest, public testing::WithParamInterface<FixedLabel> {
+protected:
+    const toolkit::TLabel* label() const
+    {
+        return controlOf<toolkit::TLabel>(GetParam().form, GetParam().control);
+    }
+};
 
 TEST_P(FixedText, TakesTheRoomItWasLaidOutIn)
 {
     const FixedLabel& row = GetParam();
-    const auto* label = controlOf<toolkit::TLabel>(row.form, row.control);
+    const auto* label = this->label();
     ASSERT_NE(label, nullptr);
     ASSERT_EQ(label->caption(), QString::fromUtf8(row.text));
     const QSize drawn = label->size();
@@ -68,21 +76,43 @@ TEST_P(FixedText, TakesTheRoomItWasLaidOutIn)
         << "drawn " << drawn.height() << " px high, laid out " << row.laidOut.height();
 }
 
+// A stand-in's size factor was measured on the stand-in: drawn in any
+// other face, the text takes the layout's own height. Run also where
+// fontconfig has no Comic Neue.
+TEST_P(FixedText, HasItsSizeFactorOnlyInTheFaceItWasMeasuredOn)
+{
+    const auto* label = this->label();
+    ASSERT_NE(label, nullptr);
+    // Qt names the foundry after the family where two foundries have it.
+    const QString drawn = QFontInfo(label->font()).family().section(QStringLiteral(" ["), 0, 0);
+    if (drawn.compare(label->font().family(), Qt::CaseInsensitive) != 0) {
+        EXPECT_EQ(label->font().pixelSize(), GetParam().fontHeight)
+            << "drawn in " << drawn.toStdString() << " in place of "
+            << label->font().family().toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts,
     FixedText,
-    testing::Values(FixedLabel { "addition", "Formesercizio", "Label1", "Addizione", { 62, 19 } },
-        FixedLabel { "subtraction", "Formesercizio", "Label2", "Sottrazione", { 73, 19 } },
-        FixedLabel { "heading", "Formesercizio", "Label3", "Scegli il segno", { 150, 24 } },
-        FixedLabel {
-            "addends_prompt", "Formesercizio", "Label5", "quali sono gli addendi?", { 230, 24 } },
+    testing::Values(
+        FixedLabel { "addition", "Formesercizio", "Label1", "Addizione", { 62, 19 }, 13 },
+        FixedLabel { "subtraction", "Formesercizio", "Label2", "Sottrazione", { 73, 19 }, 13 },
+        FixedLabel { "heading", "Formesercizio", "Label3", "Scegli il segno", { 150, 24 }, 19 },
+        FixedLabel { "addends_prompt",
+            "Formesercizio",
+            "Label5",
+            "quali sono gli addendi?",
+            { 230, 24 },
+            19 },
         FixedLabel { "subtraction_prompt",
             "Formesercizio",
             "Label4",
             "scrivi il minuendo e il sottraendo",
-            { 314, 24 } },
-        FixedLabel { "equals_sign", "Formesercizio", "Label9", "=", { 21, 37 } },
-        FixedLabel { "target_at_start", "Formesercizio", "Label8", "0", { 20, 37 } },
-        FixedLabel { "joining_word", "Formrisultato", "Label6", "e", { 19, 37 } }),
+            { 314, 24 },
+            19 },
+        FixedLabel { "equals_sign", "Formesercizio", "Label9", "=", { 21, 37 }, 32 },
+        FixedLabel { "target_at_start", "Formesercizio", "Label8", "0", { 20, 37 }, 32 },
+        FixedLabel { "joining_word", "Formrisultato", "Label6", "e", { 19, 37 }, 32 }),
     RowName {});
 
 // Where a line edit draws its text: it clips to this.
