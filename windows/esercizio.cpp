@@ -55,7 +55,7 @@ const FormLayout form {
     .icon = ":/assets/smiley.png",
 };
 
-const std::array<ControlRow<F>, 20> controls { {
+const auto controls = std::to_array<ControlRow<F>>({
     { .member = &F::Bevel2,
         .name = "Bevel2",
         .role = "subtraction frame",
@@ -198,7 +198,7 @@ const std::array<ControlRow<F>, 20> controls { {
         .tabOrder = 4,
         .handler = &F::Btn1Click,
         .picture = ":/assets/help.png" },
-} };
+});
 
 } // namespace
 
