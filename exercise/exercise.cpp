@@ -6,12 +6,6 @@
 
 namespace exercise {
 
-namespace {
-
-constexpr std::uint32_t targetCount = 50;
-
-} // namespace
-
 std::chrono::milliseconds utcTimeOfDay()
 {
     using namespace std::chrono;
@@ -24,8 +18,9 @@ std::int32_t drawTarget(std::chrono::milliseconds timeOfDay)
     std::mt19937 generator(static_cast<std::mt19937::result_type>(timeOfDay.count()));
     // Rejection instead of a distribution object: the standard leaves the
     // distributions' algorithms open, and the same millisecond should give the
-    // same target on every platform. Values past the last whole run of 50 are
-    // drawn again, so each target is equally likely.
+    // same target on every platform. Values past the last whole run of
+    // targets are drawn again, so each target is equally likely.
+    constexpr auto targetCount = static_cast<std::uint32_t>(largestTarget) + 1;
     constexpr std::uint32_t accepted = (0xFFFFFFFFu / targetCount) * targetCount;
     std::uint32_t value = 0;
     do

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Addendi works backwards from a result: it draws a target from 0 to 49 and
-// the child types two numbers that give it, two addends or a minuend and a
-// subtrahend. An Exercise is that state and one operation for each thing the
-// child does; an operation takes what the child typed as its arguments and
-// leaves the state, or returns what there is to show.
+// Addendi works backwards from a result: it draws a target from 0 to
+// largestTarget and the child types two numbers that give it, two addends or
+// a minuend and a subtrahend. An Exercise is that state and one operation for
+// each thing the child does; an operation takes what the child typed as its
+// arguments and leaves the state, or returns what there is to show.
 
 #include "number.h"
 
@@ -18,6 +18,9 @@
 #include <variant>
 
 namespace exercise {
+
+// The targets run from 0 to this, each as likely as any other.
+inline constexpr std::int32_t largestTarget = 49;
 
 // A sign the child can choose, one row each: a new sign is a row here and a
 // button that chooses it.

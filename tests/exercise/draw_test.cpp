@@ -7,6 +7,8 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
+#include <cstddef>
 
 namespace {
 
@@ -26,22 +28,32 @@ TEST(Draw, SameMillisecondSameTarget)
     EXPECT_EQ(first.state().target, second.state().target);
 }
 
-TEST(Draw, EveryTargetFromZeroToFortyNineAndNothingElse)
+TEST(Draw, EveryTargetFromZeroToTheLargestAndNothingElse)
 {
-    std::array<int, 50> seen {};
-    // A whole day would take a while; a few seconds at several hours is
-    // plenty to see every value and any value out of range.
-    for (auto hour : { 0h, 7h, 13h, 23h }) {
-        for (std::chrono::milliseconds t = hour; t < hour + 5s; ++t) {
+    constexpr auto count = static_cast<std::size_t>(exercise::largestTarget) + 1;
+    // A whole day would take a while; about 400 draws a value, a few seconds
+    // at several hours, are plenty to see every value and any out of range.
+    constexpr std::array hours { 0h, 7h, 13h, 23h };
+    constexpr std::chrono::milliseconds perHour { 400 * count / hours.size() };
+    std::array<int, count> seen {};
+    for (auto hour : hours) {
+        for (std::chrono::milliseconds t = hour; t < hour + perHour; ++t) {
             const auto target = drawTarget(t);
             ASSERT_GE(target, 0);
-            ASSERT_LE(target, 49);
+            ASSERT_LE(target, exercise::largestTarget);
             ++seen[static_cast<std::size_t>(target)];
         }
     }
-    // 20000 draws: about 400 each, never fewer than 300 for a fair draw.
-    for (std::size_t value = 0; value < seen.size(); ++value)
-        EXPECT_GT(seen[value], 300) << "target " << value;
+    // Drawn fairly, each value's count is binomial: five standard deviations
+    // from its mean is a chance below one in a million for each.
+    const double draws = static_cast<double>(hours.size() * perHour.count());
+    const double p = 1.0 / count;
+    const double mean = draws * p;
+    const double bound = 5 * std::sqrt(draws * p * (1 - p));
+    for (std::size_t value = 0; value < seen.size(); ++value) {
+        EXPECT_GT(seen[value], mean - bound) << "target " << value;
+        EXPECT_LT(seen[value], mean + bound) << "target " << value;
+    }
 }
 
 TEST(Draw, TheClockIsAskedAtEveryChoice)

@@ -87,7 +87,7 @@ TEST_P(ASignOpensItsExercise, WithItsPromptAndTheFirstBoxReady)
     EXPECT_EQ(prompt->caption(), row.promptText);
     EXPECT_EQ(Formesercizio->Label7->caption(), QString(row.sign));
     EXPECT_GE(target, 0);
-    EXPECT_LE(target, 49);
+    EXPECT_LE(target, exercise::largestTarget);
     EXPECT_EQ(Formesercizio->Label8->caption(), QString::number(target))
         << "no sign, no leading zeros";
     EXPECT_EQ(Formesercizio->Edit1->text(), "?");
