@@ -37,10 +37,8 @@ Exercise::Exercise(TimeOfDay clock)
 void Exercise::clear()
 {
     auto& v = state_.visible;
-    // Only the addends prompt goes: the subtraction prompt and Segno are the
-    // program's own rule, kept as it always had them, and harmless, since
-    // every choice of a sign sets both prompts and Segno again.
-    v.addendsPrompt = false;
+    // Segno stays: every choice sets it again.
+    v.prompt = v.prompt && state_.sign->promptOutlivesClear;
     v.firstOperandBox = false;
     v.signDisplay = false;
     v.targetDisplay = false;
@@ -57,8 +55,7 @@ void Exercise::choose(const Sign& sign)
     auto& v = state_.visible;
     clear();
     state_.sign = &sign;
-    v.addendsPrompt = sign.addendsPrompt;
-    v.subtractionPrompt = sign.subtractionPrompt;
+    v.prompt = true;
     v.thinkingPicture = true;
     v.signDisplay = true;
     drawNewTarget();

@@ -210,17 +210,21 @@ TFormesercizio::TFormesercizio()
 
 void TFormesercizio::SpeedButton1Click()
 {
-    choose(exercise::addition);
+    choose(exercise::addition, Label5);
 }
 
 void TFormesercizio::SpeedButton2Click()
 {
-    choose(exercise::subtraction);
+    choose(exercise::subtraction, Label4);
 }
 
-void TFormesercizio::choose(const exercise::Sign& sign)
+void TFormesercizio::choose(const exercise::Sign& sign, TLabel* prompt)
 {
     exercise_.choose(sign);
+    // The prompt of the sign before gives way to this one.
+    if (prompt_ && prompt_ != prompt)
+        prompt_->setVisible(false);
+    prompt_ = prompt;
     render();
 }
 
@@ -292,8 +296,8 @@ void TFormesercizio::render()
     if (secondOperandBox->text() != fromRules(state.secondOperand))
         secondOperandBox->setText(fromRules(state.secondOperand));
 
-    Label5->setVisible(visible.addendsPrompt);
-    Label4->setVisible(visible.subtractionPrompt);
+    if (prompt_)
+        prompt_->setVisible(visible.prompt);
     Label7->setVisible(visible.signDisplay);
     Label8->setVisible(visible.targetDisplay);
     Label9->setVisible(visible.equalsSign);
