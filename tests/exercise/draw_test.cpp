@@ -2,6 +2,7 @@
 #include "exercise.h"
 
 #include <support/clock.h>
+#include <support/signs.h>
 
 #include <gtest/gtest.h>
 
@@ -9,23 +10,43 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace {
 
 using namespace std::chrono_literals;
 using exercise::drawTarget;
 
-TEST(Draw, SameMillisecondSameTarget)
+// mt19937 is the standard's to the bit, so its first output seeded with
+// each millisecond is the same everywhere; each here is below any limit the
+// draw would reject, so the target is that output over the targets. A
+// distribution object, whose algorithm each library chooses, fails here.
+TEST(Draw, SameMillisecondSameTargetOnEveryPlatform)
 {
-    for (auto t : { 0ms, 1ms, 43'200'000ms, 86'399'999ms })
-        EXPECT_EQ(drawTarget(t), drawTarget(t));
+    const struct {
+        std::chrono::milliseconds timeOfDay;
+        std::uint32_t firstOutput;
+    } draws[] {
+        { 0ms, 2357136044 },
+        { 1ms, 1791095845 },
+        { 8h + 15min, 2594988766 },
+        { 23h + 59min + 59s + 999ms, 200699004 },
+    };
+    constexpr auto count = static_cast<std::uint32_t>(exercise::largestTarget) + 1;
+    for (const auto& draw : draws)
+        EXPECT_EQ(drawTarget(draw.timeOfDay), static_cast<std::int32_t>(draw.firstOutput % count))
+            << draw.timeOfDay.count() << " ms";
+}
 
-    auto now = 8h + 15min;
-    exercise::Exercise first { [&] { return now; } };
-    exercise::Exercise second { [&] { return now; } };
-    first.choose(exercise::addition);
-    second.choose(exercise::subtraction);
-    EXPECT_EQ(first.state().target, second.state().target);
+TEST(Draw, EverySignDrawsTheSameTargetAtTheSameMillisecond)
+{
+    const auto now = 8h + 15min;
+    for (const exercise::Sign* sign : exercise::signs) {
+        exercise::Exercise ex { [&] { return now; } };
+        ex.choose(*sign);
+        EXPECT_EQ(ex.state().target, exercise::numberToText(drawTarget(now)))
+            << exercise::testing::nameOf(*sign);
+    }
 }
 
 TEST(Draw, EveryTargetFromZeroToTheLargestAndNothingElse)

@@ -384,13 +384,37 @@ TEST_F(ExerciseWindow, TabOrderFromTheFirstBox)
     EXPECT_EQ(seen, expected);
 }
 
-TEST_F(ExerciseWindow, ValidoTellsWholeNumbers)
+// Valido hands the text to the rules' reading, whose own table is in
+// number_test: these are the texts on which a Valido that read the text
+// its own way, with Qt's toInt() or QChar::isDigit(), or that passed it on
+// cut short at a NUL, would answer otherwise.
+struct ValidoCase {
+    const char* name;
+    QString text;
+    bool whole;
+    friend std::ostream& operator<<(std::ostream& os, const ValidoCase& row)
+    {
+        return os << row.name;
+    }
+};
+
+class Valido : public ExerciseWindow, public testing::WithParamInterface<ValidoCase> { };
+
+TEST_P(Valido, ReadsTheTextAsTheRulesDo)
 {
-    EXPECT_FALSE(Formesercizio->Valido("-$1F"));
-    EXPECT_TRUE(Formesercizio->Valido("  0x1F"));
-    EXPECT_FALSE(Formesercizio->Valido("7 "));
-    EXPECT_FALSE(Formesercizio->Valido("?"));
+    EXPECT_EQ(Formesercizio->Valido(GetParam().text), GetParam().whole);
 }
+
+INSTANTIATE_TEST_SUITE_P(Texts,
+    Valido,
+    testing::Values(ValidoCase { "dollar_hex_which_toint_refuses", "$1F", true },
+        ValidoCase { "spaces_then_hex_which_toint_refuses", "  0x1F", true },
+        ValidoCase { "sign_before_hex", "-$1F", false },
+        ValidoCase { "trailing_space_which_toint_trims", "7 ", false },
+        ValidoCase { "question_mark", "?", false },
+        ValidoCase { "nul_after_a_digit", QString("7") + QChar(0) + "abc", false },
+        ValidoCase { "arabic_indic_digit_which_isdigit_takes", QString(QChar(0x0663)), false }),
+    RowName {});
 
 TEST_F(ExerciseWindow, AProposito)
 {
