@@ -8,11 +8,13 @@
 // windows/   the three forms, each a layout table and its handlers. The
 //            exercise window owns the one Exercise: a button hands it the
 //            texts of the two boxes, and the window shows the state it gets
-//            back. The result window asks the exercise window for a verdict
-//            every time it becomes active, and shows it.
+//            back; a sign's button chooses the sign's row, with the prompt
+//            the window shows for it. The result window asks the exercise
+//            window for a verdict every time it becomes active, and shows it.
 // toolkit/   forms and controls on Qt Widgets, built from the layout tables,
 //            with the focus, activation and box behaviours the windows need.
-// exercise/  the rules and the reading of numbers, plain C++ without Qt.
+// exercise/  the rules and the reading of numbers, plain C++ without Qt;
+//            a sign is a row there.
 #include "version.h"
 
 #include <startup.h>

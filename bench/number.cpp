@@ -6,6 +6,7 @@
 //
 //     build/bench/bench/bench_number [--benchmark_min_time=0.2]
 
+#include <exercise.h>
 #include <number.h>
 
 #include <benchmark/benchmark.h>
@@ -41,13 +42,13 @@ std::vector<Input> decimal(std::vector<std::string> texts)
 std::vector<Input> targets()
 {
     std::vector<std::string> texts;
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i <= exercise::largestTarget; ++i)
         texts.push_back(std::to_string(i));
     return decimal(std::move(texts));
 }
 
 const std::map<std::string, std::vector<Input>> sets {
-    { "targets 0-49", targets() },
+    { "targets 0-" + std::to_string(exercise::largestTarget), targets() },
     { "decimal to the limits",
         decimal({ "2147483647", "-2147483648", "+1234567", "0007", "-999999", "65535" }) },
     { "hexadecimal, every prefix",

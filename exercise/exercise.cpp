@@ -6,12 +6,6 @@
 
 namespace exercise {
 
-namespace {
-
-constexpr std::uint32_t targetCount = 50;
-
-} // namespace
-
 std::chrono::milliseconds utcTimeOfDay()
 {
     using namespace std::chrono;
@@ -24,8 +18,9 @@ std::int32_t drawTarget(std::chrono::milliseconds timeOfDay)
     std::mt19937 generator(static_cast<std::mt19937::result_type>(timeOfDay.count()));
     // Rejection instead of a distribution object: the standard leaves the
     // distributions' algorithms open, and the same millisecond should give the
-    // same target on every platform. Values past the last whole run of 50 are
-    // drawn again, so each target is equally likely.
+    // same target on every platform. Values past the last whole run of
+    // targets are drawn again, so each target is equally likely.
+    constexpr auto targetCount = static_cast<std::uint32_t>(largestTarget) + 1;
     constexpr std::uint32_t accepted = (0xFFFFFFFFu / targetCount) * targetCount;
     std::uint32_t value = 0;
     do
@@ -42,10 +37,8 @@ Exercise::Exercise(TimeOfDay clock)
 void Exercise::clear()
 {
     auto& v = state_.visible;
-    // Only the addends prompt goes: the subtraction prompt and Segno are the
-    // program's own rule, kept as it always had them, and harmless, since
-    // every choice of a sign sets both prompts and Segno again.
-    v.addendsPrompt = false;
+    // Segno stays: every choice sets it again.
+    v.prompt = v.prompt && state_.sign->promptOutlivesClear;
     v.firstOperandBox = false;
     v.signDisplay = false;
     v.targetDisplay = false;
@@ -62,8 +55,7 @@ void Exercise::choose(const Sign& sign)
     auto& v = state_.visible;
     clear();
     state_.sign = &sign;
-    v.addendsPrompt = sign.addendsPrompt;
-    v.subtractionPrompt = sign.subtractionPrompt;
+    v.prompt = true;
     v.thinkingPicture = true;
     v.signDisplay = true;
     drawNewTarget();

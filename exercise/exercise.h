@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Addendi works backwards from a result: it draws a target from 0 to 49 and
-// the child types two numbers that give it, two addends or a minuend and a
-// subtrahend. An Exercise is that state and one operation for each thing the
-// child does; an operation takes what the child typed as its arguments and
-// leaves the state, or returns what there is to show.
+// Addendi works backwards from a result: it draws a target from 0 to
+// largestTarget and the child types two numbers that give it, two addends or
+// a minuend and a subtrahend. An Exercise is that state and one operation for
+// each thing the child does; an operation takes what the child typed as its
+// arguments and leaves the state, or returns what there is to show.
 
 #include "number.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -19,14 +20,18 @@
 
 namespace exercise {
 
-// A sign the child can choose, one row each: a new sign is a row here and a
-// button that chooses it.
+// The targets run from 0 to this, each as likely as any other.
+inline constexpr std::int32_t largestTarget = 49;
+
+// A sign the child can choose, one row each, and each listed in `signs`
+// below: a new sign is a row here and its entry there. Every sign has a
+// prompt of its own: choosing the sign shows it in place of any other, and
+// a clear hides it unless the sign's row keeps it.
 struct Sign {
     // What the sign display shows while this sign is chosen: Segno.
     std::string_view text;
-    // The prompt shown under it; choosing a sign sets both.
-    bool addendsPrompt = false;
-    bool subtractionPrompt = false;
+    // A clear leaves the prompt shown, until the next choice of a sign.
+    bool promptOutlivesClear = false;
     // What the two operands are called under it, as a screen reader names
     // the boxes.
     std::string_view firstOperandName;
@@ -37,8 +42,6 @@ struct Sign {
 
 inline constexpr Sign addition {
     .text = "+",
-    .addendsPrompt = true,
-    .subtractionPrompt = false,
     .firstOperandName = "primo addendo",
     .secondOperandName = "secondo addendo",
     .operation = [](std::int64_t first, std::int64_t second) { return first + second; },
@@ -46,17 +49,19 @@ inline constexpr Sign addition {
 
 inline constexpr Sign subtraction {
     .text = "-",
-    .addendsPrompt = false,
-    .subtractionPrompt = true,
+    // The program's own rule, kept as it always had it.
+    .promptOutlivesClear = true,
     .firstOperandName = "minuendo",
     .secondOperandName = "sottraendo",
     .operation = [](std::int64_t first, std::int64_t second) { return first - second; },
 };
 
+inline constexpr std::array signs { &addition, &subtraction };
+
 // What the exercise window shows besides its sign buttons.
 struct Visibility {
-    bool addendsPrompt = false;
-    bool subtractionPrompt = false;
+    // The chosen sign's prompt.
+    bool prompt = false;
     bool signDisplay = false;
     bool targetDisplay = false;
     bool equalsSign = false;
@@ -84,7 +89,7 @@ struct Verdict {
 struct State {
     // The sign last chosen, one of the rows above; none at start-up.
     const Sign* sign = nullptr;
-    // Exact: the sum or difference of two 32-bit operands.
+    // Exact: the chosen sign's operation on two 32-bit operands.
     std::int64_t Calcolato = 0;
     std::string target = "0";
     // What the two boxes are to show: the texts the last submit or judge

@@ -23,7 +23,7 @@ const FormLayout form {
     .accessibleName = "A proposito",
 };
 
-const std::array<ControlRow<F>, 4> controls { {
+const auto controls = std::to_array<ControlRow<F>>({
     { .member = &F::Image1,
         .name = "Image1",
         .role = "girl picture",
@@ -55,7 +55,7 @@ const std::array<ControlRow<F>, 4> controls { {
         .role = "blink timer",
         .handler = &F::Timer1Timer,
         .interval = 500 },
-} };
+});
 
 } // namespace
 

@@ -53,7 +53,7 @@ const FormLayout form {
     .icon = ":/assets/smiley.png",
 };
 
-const std::array<ControlRow<F>, 20> controls { {
+const auto controls = std::to_array<ControlRow<F>>({
     { .member = &F::Bevel2,
         .name = "Bevel2",
         .role = "subtraction frame",
@@ -196,7 +196,7 @@ const std::array<ControlRow<F>, 20> controls { {
         .tabOrder = 4,
         .handler = &F::Btn1Click,
         .picture = ":/assets/help.png" },
-} };
+});
 
 } // namespace
 
@@ -208,17 +208,21 @@ TFormesercizio::TFormesercizio()
 
 void TFormesercizio::SpeedButton1Click()
 {
-    choose(exercise::addition);
+    choose(exercise::addition, Label5);
 }
 
 void TFormesercizio::SpeedButton2Click()
 {
-    choose(exercise::subtraction);
+    choose(exercise::subtraction, Label4);
 }
 
-void TFormesercizio::choose(const exercise::Sign& sign)
+void TFormesercizio::choose(const exercise::Sign& sign, TLabel* prompt)
 {
     exercise_.choose(sign);
+    // The prompt of the sign before gives way to this one.
+    if (prompt_ && prompt_ != prompt)
+        prompt_->setVisible(false);
+    prompt_ = prompt;
     render();
 }
 
@@ -290,8 +294,8 @@ void TFormesercizio::render()
     if (secondOperandBox->text() != fromRules(state.secondOperand))
         secondOperandBox->setText(fromRules(state.secondOperand));
 
-    Label5->setVisible(visible.addendsPrompt);
-    Label4->setVisible(visible.subtractionPrompt);
+    if (prompt_)
+        prompt_->setVisible(visible.prompt);
     Label7->setVisible(visible.signDisplay);
     Label8->setVisible(visible.targetDisplay);
     Label9->setVisible(visible.equalsSign);

@@ -14,7 +14,9 @@
 
 // The main window: the sign buttons, the exercise row to fill in, and the
 // buttons to check, clear, leave and open the about window. It owns the
-// exercise and renders it after every operation.
+// exercise and renders it after every operation. A sign is its controls in
+// the layout table (a frame, a caption, a button, a prompt) and its
+// button's handler, which chooses the sign with that prompt.
 class TFormesercizio : public toolkit::TForm {
     Q_OBJECT
 
@@ -61,12 +63,14 @@ public:
 private:
     // What the child typed: the first operand, then the second.
     std::pair<std::string, std::string> typedOperands() const;
-    void choose(const exercise::Sign& sign);
+    void choose(const exercise::Sign& sign, toolkit::TLabel* prompt);
     void render();
     // The boxes' names and descriptions, which follow the sign and target.
     void describeRow();
 
     exercise::Exercise exercise_;
+    // The chosen sign's prompt, shown as the rules say.
+    toolkit::TLabel* prompt_ = nullptr;
 };
 
 extern TFormesercizio* Formesercizio;

@@ -33,7 +33,7 @@ const FormLayout form {
 // The left number comes after the right one and the "e" after both, so
 // where long numbers overlap the left paints over the right, and the "e"
 // over both.
-const std::array<ControlRow<F>, 6> controls { {
+const auto controls = std::to_array<ControlRow<F>>({
     { .member = &F::Label1,
         .name = "Label1",
         .role = "verdict word",
@@ -70,7 +70,7 @@ const std::array<ControlRow<F>, 6> controls { {
         .font = TFont { "MS Sans Serif", 13, TFontStyle::Bold, clWindowText },
         .tabOrder = 0,
         .handler = &F::Button1Click },
-} };
+});
 
 } // namespace
 

@@ -8,10 +8,12 @@
 //
 // Each form by name: its outer bounds on the screen and its controls by
 // name, each with its bounds in the client area and whether it is shown
-// when the form first is. Bounds are [left, top, width, height].
+// when the form first is. Bounds are [left, top, width, height]. Beside
+// the forms, "largestTarget": the targets run from 0 to it.
 
 #include <about.h>
 #include <esercizio.h>
+#include <exercise.h>
 #include <risultato.h>
 
 #include <toolkit/application.h>
@@ -121,6 +123,7 @@ int main(int argc, char** argv)
             return 1;
         forms.insert(form->objectName(), *described);
     }
+    forms.insert(QStringLiteral("largestTarget"), exercise::largestTarget);
 
     QSaveFile file(QString::fromLocal8Bit(output));
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(forms).toJson()) < 0

@@ -2,46 +2,79 @@
 #include "exercise.h"
 
 #include <support/clock.h>
+#include <support/signs.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 namespace {
 
 using namespace std::chrono_literals;
 using exercise::drawTarget;
 
-TEST(Draw, SameMillisecondSameTarget)
+// mt19937 is the standard's to the bit, so its first output seeded with
+// each millisecond is the same everywhere; each here is below any limit the
+// draw would reject, so the target is that output over the targets. A
+// distribution object, whose algorithm each library chooses, fails here.
+TEST(Draw, SameMillisecondSameTargetOnEveryPlatform)
 {
-    for (auto t : { 0ms, 1ms, 43'200'000ms, 86'399'999ms })
-        EXPECT_EQ(drawTarget(t), drawTarget(t));
-
-    auto now = 8h + 15min;
-    exercise::Exercise first { [&] { return now; } };
-    exercise::Exercise second { [&] { return now; } };
-    first.choose(exercise::addition);
-    second.choose(exercise::subtraction);
-    EXPECT_EQ(first.state().target, second.state().target);
+    const struct {
+        std::chrono::milliseconds timeOfDay;
+        std::uint32_t firstOutput;
+    } draws[] {
+        { 0ms, 2357136044 },
+        { 1ms, 1791095845 },
+        { 8h + 15min, 2594988766 },
+        { 23h + 59min + 59s + 999ms, 200699004 },
+    };
+    constexpr auto count = static_cast<std::uint32_t>(exercise::largestTarget) + 1;
+    for (const auto& draw : draws)
+        EXPECT_EQ(drawTarget(draw.timeOfDay), static_cast<std::int32_t>(draw.firstOutput % count))
+            << draw.timeOfDay.count() << " ms";
 }
 
-TEST(Draw, EveryTargetFromZeroToFortyNineAndNothingElse)
+TEST(Draw, EverySignDrawsTheSameTargetAtTheSameMillisecond)
 {
-    std::array<int, 50> seen {};
-    // A whole day would take a while; a few seconds at several hours is
-    // plenty to see every value and any value out of range.
-    for (auto hour : { 0h, 7h, 13h, 23h }) {
-        for (std::chrono::milliseconds t = hour; t < hour + 5s; ++t) {
+    const auto now = 8h + 15min;
+    for (const exercise::Sign* sign : exercise::signs) {
+        exercise::Exercise ex { [&] { return now; } };
+        ex.choose(*sign);
+        EXPECT_EQ(ex.state().target, exercise::numberToText(drawTarget(now)))
+            << exercise::testing::nameOf(*sign);
+    }
+}
+
+TEST(Draw, EveryTargetFromZeroToTheLargestAndNothingElse)
+{
+    constexpr auto count = static_cast<std::size_t>(exercise::largestTarget) + 1;
+    // A whole day would take a while; about 400 draws a value, a few seconds
+    // at several hours, are plenty to see every value and any out of range.
+    constexpr std::array hours { 0h, 7h, 13h, 23h };
+    constexpr std::chrono::milliseconds perHour { 400 * count / hours.size() };
+    std::array<int, count> seen {};
+    for (auto hour : hours) {
+        for (std::chrono::milliseconds t = hour; t < hour + perHour; ++t) {
             const auto target = drawTarget(t);
             ASSERT_GE(target, 0);
-            ASSERT_LE(target, 49);
+            ASSERT_LE(target, exercise::largestTarget);
             ++seen[static_cast<std::size_t>(target)];
         }
     }
-    // 20000 draws: about 400 each, never fewer than 300 for a fair draw.
-    for (std::size_t value = 0; value < seen.size(); ++value)
-        EXPECT_GT(seen[value], 300) << "target " << value;
+    // Drawn fairly, each value's count is binomial: five standard deviations
+    // from its mean is a chance below one in a million for each.
+    const double draws = static_cast<double>(hours.size() * perHour.count());
+    const double p = 1.0 / count;
+    const double mean = draws * p;
+    const double bound = 5 * std::sqrt(draws * p * (1 - p));
+    for (std::size_t value = 0; value < seen.size(); ++value) {
+        EXPECT_GT(seen[value], mean - bound) << "target " << value;
+        EXPECT_LT(seen[value], mean + bound) << "target " << value;
+    }
 }
 
 TEST(Draw, TheClockIsAskedAtEveryChoice)

@@ -3,6 +3,7 @@
 
 #include <support/clock.h>
 #include <support/row_name.h>
+#include <support/signs.h>
 
 #include <gtest/gtest.h>
 
@@ -23,31 +24,34 @@ using exercise::Sign;
 using exercise::subtraction;
 using exercise::Verdict;
 using exercise::Visibility;
+using exercise::testing::operandsGiving;
+using exercise::testing::SignName;
 using exercise::testing::timeDrawing;
 
-enum class Prompt { addends, minuendAndSubtrahend };
-
 // The exercise window's content while an exercise is open.
-Visibility openExercise(Prompt prompt)
+Visibility openExercise()
 {
     Visibility v;
-    v.addendsPrompt = prompt == Prompt::addends;
-    v.subtractionPrompt = prompt == Prompt::minuendAndSubtrahend;
+    v.prompt = true;
     v.signDisplay = v.targetDisplay = v.equalsSign = true;
     v.firstOperandBox = v.secondOperandBox = v.goButton = true;
     v.aboutButton = v.thinkingPicture = true;
     return v;
 }
 
-// What a clear leaves of an exercise opened with `prompt`: the addends
-// prompt goes, the subtraction prompt stays, and so do the picture and the
-// about button, once shown.
-Visibility clearedAfter(Prompt prompt)
+// What a clear leaves of an exercise opened with `sign`: its prompt where
+// its row keeps it, and the picture and the about button, once shown.
+Visibility clearedAfter(const Sign& sign)
 {
     Visibility v;
-    v.subtractionPrompt = prompt == Prompt::minuendAndSubtrahend;
+    v.prompt = sign.promptOutlivesClear;
     v.thinkingPicture = v.aboutButton = true;
     return v;
+}
+
+std::string text(std::int32_t number)
+{
+    return std::to_string(number);
 }
 
 class ExerciseTest : public testing::Test {
@@ -90,33 +94,16 @@ TEST_F(ExerciseTest, StartsWaitingForASign)
     EXPECT_FALSE(exercise.takeFocusRequest());
 }
 
-struct SignCase {
-    const char* name;
-    const Sign* sign;
-    const Sign* other;
-    const char* Segno;
-    Prompt prompt;
-
-    friend std::ostream& operator<<(std::ostream& os, const SignCase& row)
-    {
-        return os << row.name;
-    }
-};
-
-const auto signCases
-    = testing::Values(SignCase { "addition", &addition, &subtraction, "+", Prompt::addends },
-        SignCase { "subtraction", &subtraction, &addition, "-", Prompt::minuendAndSubtrahend });
-
-class Choosing : public ExerciseTest, public testing::WithParamInterface<SignCase> { };
+class Choosing : public ExerciseTest, public testing::WithParamInterface<const Sign*> { };
 
 TEST_P(Choosing, OpensAnExerciseWithItsPrompt)
 {
-    const auto& row = GetParam();
+    const Sign& sign = *GetParam();
     exercise.submit("12", "3");
-    exercise.choose(*row.sign);
-    EXPECT_EQ(state.sign, row.sign);
-    EXPECT_EQ(state.Segno(), row.Segno);
-    EXPECT_EQ(state.visible, openExercise(row.prompt));
+    exercise.choose(sign);
+    EXPECT_EQ(state.sign, &sign);
+    EXPECT_EQ(state.Segno(), sign.text);
+    EXPECT_EQ(state.visible, openExercise());
     EXPECT_EQ(state.target, exercise::numberToText(exercise::drawTarget(now)));
     EXPECT_EQ(state.firstOperand, "?");
     EXPECT_EQ(state.secondOperand, "?");
@@ -124,40 +111,58 @@ TEST_P(Choosing, OpensAnExerciseWithItsPrompt)
     EXPECT_FALSE(exercise.takeFocusRequest()) << "the request is taken once";
 }
 
-TEST_P(Choosing, AfterTheOtherSignSwapsThePrompts)
+TEST_P(Choosing, AfterAnotherSignOrAClearOpensItsOwn)
 {
-    const auto& row = GetParam();
-    exercise.choose(*row.other);
-    exercise.choose(*row.sign);
-    EXPECT_EQ(state.visible, openExercise(row.prompt));
-    EXPECT_EQ(state.Segno(), row.Segno);
+    const Sign& sign = *GetParam();
+    for (const Sign* other : exercise::signs) {
+        SCOPED_TRACE(exercise::testing::nameOf(*other));
+        exercise.choose(*other);
+        exercise.choose(sign);
+        EXPECT_EQ(state.visible, openExercise());
+        EXPECT_EQ(state.sign, &sign);
+        exercise.choose(*other);
+        exercise.clear();
+        exercise.choose(sign);
+        EXPECT_EQ(state.visible, openExercise());
+        EXPECT_EQ(state.Segno(), sign.text);
+    }
 }
 
 TEST_P(Choosing, AgainDrawsAnewAndResetsTheBoxes)
 {
-    const auto& row = GetParam();
-    chooseWithTarget(*row.sign, 23);
+    const Sign& sign = *GetParam();
+    chooseWithTarget(sign, 23);
     exercise.submit("20", "3");
-    chooseWithTarget(*row.sign, 41);
+    chooseWithTarget(sign, 41);
     EXPECT_EQ(state.firstOperand, "?");
     EXPECT_EQ(state.secondOperand, "?");
-    EXPECT_EQ(state.visible, openExercise(row.prompt));
+    EXPECT_EQ(state.visible, openExercise());
 }
 
-TEST_P(Choosing, ThenClearingKeepsOnlyTheSubtractionPromptAndTheSign)
+TEST_P(Choosing, ThenClearingKeepsTheSignAndThePromptWhereItsRowSays)
 {
-    const auto& row = GetParam();
-    chooseWithTarget(*row.sign, 9);
+    const Sign& sign = *GetParam();
+    chooseWithTarget(sign, 9);
     exercise.submit("10", "1");
     exercise.clear();
-    EXPECT_EQ(state.visible, clearedAfter(row.prompt));
-    EXPECT_EQ(state.Segno(), row.Segno);
+    EXPECT_EQ(state.visible, clearedAfter(sign));
+    EXPECT_EQ(state.Segno(), sign.text);
     EXPECT_EQ(state.target, "0");
     EXPECT_EQ(state.firstOperand, "?");
     EXPECT_EQ(state.secondOperand, "?");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signs, Choosing, signCases, RowName {});
+INSTANTIATE_TEST_SUITE_P(Signs, Choosing, testing::ValuesIn(exercise::signs), SignName {});
+
+TEST_F(ExerciseTest, ClearHidesTheAddendsPromptButNotTheSubtractionPrompt)
+{
+    exercise.choose(addition);
+    exercise.clear();
+    EXPECT_FALSE(state.visible.prompt);
+    exercise.choose(subtraction);
+    exercise.clear();
+    EXPECT_TRUE(state.visible.prompt);
+}
 
 TEST_F(ExerciseTest, ClearBeforeAnySignChangesNothing)
 {
@@ -286,91 +291,57 @@ INSTANTIATE_TEST_SUITE_P(Operands,
 
 // A right answer under each sign: ESATTO, and the exercise cleared as
 // Pulisci clears it.
-struct RightAnswer {
-    const char* name;
-    const Sign* sign;
-    Prompt prompt;
-    std::int32_t target;
-    std::string first;
-    std::string second;
-
-    friend std::ostream& operator<<(std::ostream& os, const RightAnswer& row)
-    {
-        return os << row.name;
-    }
-};
-
-class Right : public ExerciseTest, public testing::WithParamInterface<RightAnswer> { };
+class Right : public ExerciseTest, public testing::WithParamInterface<const Sign*> { };
 
 TEST_P(Right, ClearsTheExercise)
 {
-    const auto& row = GetParam();
-    chooseWithTarget(*row.sign, row.target);
+    const Sign& sign = *GetParam();
+    chooseWithTarget(sign, 23);
+    const auto [first, second] = operandsGiving(sign, 23);
 
-    const Verdict& v = answer(row.first, row.second);
-    EXPECT_EQ(v.leftNumber, row.first);
-    EXPECT_EQ(v.rightNumber, row.second);
+    const Verdict& v = answer(text(first), text(second));
+    EXPECT_EQ(v.leftNumber, text(first));
+    EXPECT_EQ(v.rightNumber, text(second));
     EXPECT_EQ(v.word, "ESATTO");
     EXPECT_EQ(v.sentence, "è il risultato giusto !");
     EXPECT_EQ(v.buttonCaption, "ESCI");
 
-    EXPECT_EQ(state.visible, clearedAfter(row.prompt));
+    EXPECT_EQ(state.visible, clearedAfter(sign));
     EXPECT_EQ(state.firstOperand, "?");
     EXPECT_EQ(state.secondOperand, "?");
     EXPECT_EQ(state.target, "0");
-    EXPECT_EQ(state.Calcolato, row.target);
+    EXPECT_EQ(state.Calcolato, 23);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signs,
-    Right,
-    testing::Values(RightAnswer { "addition", &addition, Prompt::addends, 23, "20", "3" },
-        RightAnswer { "subtraction", &subtraction, Prompt::minuendAndSubtrahend, 7, "10", "3" }),
-    RowName {});
+INSTANTIATE_TEST_SUITE_P(Signs, Right, testing::ValuesIn(exercise::signs), SignName {});
 
-// A wrong answer under each sign leaves the exercise open for a second try.
-struct WrongAnswer {
-    const char* name;
-    const Sign* sign;
-    Prompt prompt;
-    std::string first;
-    std::string second;
-    std::string correctedFirst;
-    std::string correctedSecond;
-
-    friend std::ostream& operator<<(std::ostream& os, const WrongAnswer& row)
-    {
-        return os << row.name;
-    }
-};
-
-class Wrong : public ExerciseTest, public testing::WithParamInterface<WrongAnswer> { };
+// A wrong answer under each sign, two numbers that give the next number up,
+// leaves the exercise open for a second try.
+class Wrong : public ExerciseTest, public testing::WithParamInterface<const Sign*> { };
 
 TEST_P(Wrong, LeavesTheExerciseOpen)
 {
-    const auto& row = GetParam();
-    chooseWithTarget(*row.sign, 7);
+    const Sign& sign = *GetParam();
+    chooseWithTarget(sign, 7);
+    const auto [first, second] = operandsGiving(sign, 8);
 
-    const Verdict& v = answer(row.first, row.second);
-    EXPECT_EQ(v.leftNumber, row.first);
-    EXPECT_EQ(v.rightNumber, row.second);
+    const Verdict& v = answer(text(first), text(second));
+    EXPECT_EQ(v.leftNumber, text(first));
+    EXPECT_EQ(v.rightNumber, text(second));
     EXPECT_EQ(v.word, "ATTENZIONE");
     EXPECT_EQ(v.sentence, "non è corretto!");
     EXPECT_EQ(v.buttonCaption, "RIPROVA");
-    EXPECT_EQ(state.visible, openExercise(row.prompt));
-    EXPECT_EQ(state.firstOperand, row.first);
-    EXPECT_EQ(state.secondOperand, row.second);
+    EXPECT_EQ(state.visible, openExercise());
+    EXPECT_EQ(state.firstOperand, text(first));
+    EXPECT_EQ(state.secondOperand, text(second));
     EXPECT_EQ(state.target, "7");
 
-    EXPECT_EQ(answer(row.correctedFirst, row.correctedSecond).word, "ESATTO")
+    const auto [correctedFirst, correctedSecond] = operandsGiving(sign, 7);
+    EXPECT_EQ(answer(text(correctedFirst), text(correctedSecond)).word, "ESATTO")
         << "a corrected answer is judged again";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signs,
-    Wrong,
-    testing::Values(WrongAnswer { "addition", &addition, Prompt::addends, "3", "10", "4", "3" },
-        WrongAnswer {
-            "subtraction", &subtraction, Prompt::minuendAndSubtrahend, "3", "10", "10", "3" }),
-    RowName {});
+INSTANTIATE_TEST_SUITE_P(Signs, Wrong, testing::ValuesIn(exercise::signs), SignName {});
 
 using Judge = ExerciseTest;
 

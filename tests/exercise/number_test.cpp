@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Texts,
         Refusal { "zero_zero_x", "00x1" },
         Refusal { "non_ascii_digit", "\xd9\xa3" /* ARABIC-INDIC DIGIT THREE */ },
         Refusal { "accented_letter", "\xc3\xa8" },
-        Refusal { "nul_after_digit", std::string("7\0abc", 5) },
+        Refusal { "nul_before_digit", std::string(1, '\0') + "7" },
         Refusal { "nul_alone", std::string(1, '\0') }),
 
     RowName {});

@@ -4,7 +4,7 @@
 
 #include "program.h"
 
-#include <support/row_name.h>
+#include <support/signs.h>
 
 #include <toolkit/form.h>
 #include <toolkit/graphics.h>
@@ -197,34 +197,29 @@ TEST_F(Accessibility, PointingFindsTheControlOnTopNotTheFrameAround)
         << "hidden: the sign display is not there to be pointed at";
 }
 
-struct SignRow {
-    const char* name;
-    char sign;
-    char other;
-    const char* first;
-    const char* second;
-    friend std::ostream& operator<<(std::ostream& os, const SignRow& row) { return os << row.name; }
-};
-
-class BoxNames : public Accessibility, public testing::WithParamInterface<SignRow> { };
+class BoxNames : public Accessibility,
+                 public testing::WithParamInterface<const exercise::Sign*> { };
 
 TEST_P(BoxNames, FollowTheSignAndTellTheWholeTask)
 {
-    const SignRow& row = GetParam();
-    // The other sign first: the names must follow each choice, not the first.
+    const exercise::Sign& sign = *GetParam();
+    const QString first = fromRules(sign.firstOperandName);
+    // The other signs first: the names must follow each choice, not the first.
     nextTarget(31);
-    choose(row.other);
+    for (const exercise::Sign* other : exercise::signs)
+        if (other != &sign)
+            choose(*other);
     nextTarget(23);
-    choose(row.sign);
+    choose(sign);
     const QString task
-        = QStringLiteral("? %1 ? = 23: scrivi due numeri che danno 23").arg(row.sign);
-    EXPECT_EQ(nameOf(Formesercizio->Edit2), row.first);
-    EXPECT_EQ(nameOf(Formesercizio->Edit1), row.second);
+        = QStringLiteral("? %1 ? = 23: scrivi due numeri che danno 23").arg(fromRules(sign.text));
+    EXPECT_EQ(nameOf(Formesercizio->Edit2), first);
+    EXPECT_EQ(nameOf(Formesercizio->Edit1), fromRules(sign.secondOperandName));
     EXPECT_EQ(descriptionOf(Formesercizio->Edit2), task);
     EXPECT_EQ(descriptionOf(Formesercizio->Edit1), task);
     EXPECT_EQ(nameOf(Formesercizio->Label8), "23") << "what is seen is what is named";
     EXPECT_EQ(descriptionOf(Formesercizio->Label8), "risultato");
-    EXPECT_EQ(nameOf(Formesercizio->Label7), QString(row.sign));
+    EXPECT_EQ(nameOf(Formesercizio->Label7), fromRules(sign.text));
 
     ASSERT_TRUE(waitFocus(Formesercizio->Edit2));
     const QAccessible::State box = accessible(Formesercizio->Edit2)->state();
@@ -233,16 +228,13 @@ TEST_P(BoxNames, FollowTheSignAndTellTheWholeTask)
     EXPECT_FALSE(box.invisible);
 
     testinput::click(Formesercizio->Button2);
-    EXPECT_EQ(nameOf(Formesercizio->Edit2), row.first) << "Cancella keeps the sign";
+    EXPECT_EQ(nameOf(Formesercizio->Edit2), first) << "Cancella keeps the sign";
     EXPECT_EQ(descriptionOf(Formesercizio->Edit2), "") << "no task while none is shown";
     EXPECT_TRUE(accessible(Formesercizio->Edit2)->state().invisible);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signs,
-    BoxNames,
-    testing::Values(SignRow { "addition", '+', '-', "primo addendo", "secondo addendo" },
-        SignRow { "subtraction", '-', '+', "minuendo", "sottraendo" }),
-    RowName {});
+INSTANTIATE_TEST_SUITE_P(
+    Signs, BoxNames, testing::ValuesIn(exercise::signs), exercise::testing::SignName {});
 
 TEST_F(Accessibility, BoxesHaveNamesBeforeAnySign)
 {

@@ -2,15 +2,21 @@
 #include "program.h"
 
 #include <support/row_name.h>
+#include <support/signs.h>
 
 #include <QClipboard>
 #include <QScrollBar>
 
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 using namespace testinput;
+using exercise::testing::nameOf;
+using exercise::testing::SignName;
 
 std::set<QString> visibleControls(QWidget* form)
 {
@@ -33,19 +39,32 @@ const std::set<QString> atStartUp { "Bevel1",
     "Button1",
     "Button2" };
 
-const std::set<QString> exerciseOpen(const QString& prompt)
+// What choosing a sign shows, whichever the sign, besides its prompt.
+const std::set<QString> theRow {
+    "Label7", "Label8", "Label9", "Edit1", "Edit2", "SpeedButton7", "Btn1", "Image2"
+};
+
+// What the window shows with an exercise open, `before` it showing what it
+// did before the sign.
+std::set<QString> opened(std::set<QString> before, const QString& prompt)
 {
-    auto names = atStartUp;
-    names.insert({ prompt,
-        "Label7",
-        "Label8",
-        "Label9",
-        "Edit1",
-        "Edit2",
-        "SpeedButton7",
-        "Btn1",
-        "Image2" });
-    return names;
+    before.insert(theRow.begin(), theRow.end());
+    before.insert(prompt);
+    return before;
+}
+
+// A sign's prompt: the one control its choice shows besides the row.
+QString promptAmong(const std::set<QString>& shown, const std::set<QString>& before)
+{
+    QStringList beyond;
+    for (const QString& name : shown)
+        if (!before.contains(name) && !theRow.contains(name))
+            beyond << name;
+    if (beyond.size() != 1) {
+        ADD_FAILURE() << "shown besides the row: " << beyond.join(u' ').toStdString();
+        return {};
+    }
+    return beyond.front();
 }
 
 using ExerciseWindow = ProgramTest;
@@ -61,33 +80,19 @@ TEST_F(ExerciseWindow, StartsWaitingForASign)
     EXPECT_EQ(Formesercizio->Label3->caption(), "Scegli il segno");
 }
 
-struct SignOpening {
-    const char* name;
-    char sign;
-    toolkit::TLabel* TFormesercizio::*prompt;
-    const char* promptText;
-    // The other sign, and the prompt it swaps this one for.
-    char other;
-    toolkit::TLabel* TFormesercizio::*otherPrompt;
-    friend std::ostream& operator<<(std::ostream& os, const SignOpening& row)
-    {
-        return os << row.name;
-    }
-};
-
 class ASignOpensItsExercise : public ExerciseWindow,
-                              public testing::WithParamInterface<SignOpening> { };
+                              public testing::WithParamInterface<const exercise::Sign*> { };
 
-TEST_P(ASignOpensItsExercise, WithItsPromptAndTheFirstBoxReady)
+TEST_P(ASignOpensItsExercise, WithAPromptOfItsOwnAndTheFirstBoxReady)
 {
-    const auto& row = GetParam();
-    const int target = choose(row.sign);
-    const toolkit::TLabel* prompt = Formesercizio->*row.prompt;
-    EXPECT_EQ(visibleControls(Formesercizio), exerciseOpen(prompt->objectName()));
-    EXPECT_EQ(prompt->caption(), row.promptText);
-    EXPECT_EQ(Formesercizio->Label7->caption(), QString(row.sign));
+    const exercise::Sign& sign = *GetParam();
+    const auto before = visibleControls(Formesercizio);
+    const int target = choose(sign);
+    const QString prompt = promptAmong(visibleControls(Formesercizio), before);
+    EXPECT_EQ(visibleControls(Formesercizio), opened(before, prompt));
+    EXPECT_EQ(Formesercizio->Label7->caption(), fromRules(sign.text));
     EXPECT_GE(target, 0);
-    EXPECT_LE(target, 49);
+    EXPECT_LE(target, exercise::largestTarget);
     EXPECT_EQ(Formesercizio->Label8->caption(), QString::number(target))
         << "no sign, no leading zeros";
     EXPECT_EQ(Formesercizio->Edit1->text(), "?");
@@ -96,27 +101,45 @@ TEST_P(ASignOpensItsExercise, WithItsPromptAndTheFirstBoxReady)
     type("7");
     EXPECT_EQ(Formesercizio->Edit2->text(), "7") << "a digit replaces the ?";
 
-    choose(row.other);
-    EXPECT_EQ(visibleControls(Formesercizio),
-        exerciseOpen((Formesercizio->*row.otherPrompt)->objectName()))
-        << "the signs swap prompts";
+    for (const exercise::Sign* other : exercise::signs) {
+        if (other == &sign)
+            continue;
+        choose(*other);
+        EXPECT_NE(promptAmong(visibleControls(Formesercizio), before), prompt)
+            << "each sign has a prompt of its own";
+        choose(sign);
+        EXPECT_EQ(visibleControls(Formesercizio), opened(before, prompt))
+            << "the signs swap prompts";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Signs,
-    ASignOpensItsExercise,
-    testing::Values(SignOpening { "plus",
-                        '+',
-                        &TFormesercizio::Label5,
-                        "quali sono gli addendi?",
-                        '-',
-                        &TFormesercizio::Label4 },
-        SignOpening { "minus",
-            '-',
-            &TFormesercizio::Label4,
-            "scrivi il minuendo e il sottraendo",
-            '+',
-            &TFormesercizio::Label5 }),
-    RowName {});
+TEST_P(ASignOpensItsExercise, ThenCancellaKeepsItsPromptOnlyWhereItsRowSays)
+{
+    const exercise::Sign& sign = *GetParam();
+    const auto before = visibleControls(Formesercizio);
+    choose(sign);
+    const QString prompt = promptAmong(visibleControls(Formesercizio), before);
+    click(Formesercizio->Button2);
+    auto expected = before;
+    expected.insert({ "Image2", "Btn1" });
+    if (sign.promptOutlivesClear)
+        expected.insert(prompt);
+    EXPECT_EQ(visibleControls(Formesercizio), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signs, ASignOpensItsExercise, testing::ValuesIn(exercise::signs), SignName {});
+
+TEST_F(ExerciseWindow, PlusAsksForTheAddendsAndMinusForTheMinuendAndTheSubtrahend)
+{
+    choose('+');
+    EXPECT_TRUE(Formesercizio->Label5->isVisible());
+    EXPECT_EQ(Formesercizio->Label5->caption(), "quali sono gli addendi?");
+    choose('-');
+    EXPECT_FALSE(Formesercizio->Label5->isVisible());
+    EXPECT_TRUE(Formesercizio->Label4->isVisible());
+    EXPECT_EQ(Formesercizio->Label4->caption(), "scrivi il minuendo e il sottraendo");
+}
 
 TEST_F(ExerciseWindow, ChoosingAgainResetsTheBoxes)
 {
@@ -128,9 +151,9 @@ TEST_F(ExerciseWindow, ChoosingAgainResetsTheBoxes)
 }
 
 struct SignAgain {
-    const char* name;
-    char first;
-    char again;
+    std::string name;
+    const exercise::Sign* first;
+    const exercise::Sign* again;
     // Tabs from the first box to the one that has the focus at the second sign.
     int tabs;
     friend std::ostream& operator<<(std::ostream& os, const SignAgain& row)
@@ -144,12 +167,12 @@ class ChoosingASignAgain : public ExerciseWindow, public testing::WithParamInter
 TEST_P(ChoosingASignAgain, SelectsTheQuestionMarkInTheFirstBox)
 {
     const auto& row = GetParam();
-    choose(row.first);
+    choose(*row.first);
     ASSERT_TRUE(waitFocus(Formesercizio->Edit2));
     for (int i = 0; i < row.tabs; ++i)
         press(Qt::Key_Tab);
     type("5");
-    choose(row.again);
+    choose(*row.again);
     ASSERT_TRUE(waitFocus(Formesercizio->Edit2));
     EXPECT_EQ(Formesercizio->Edit2->selectedText(), "?");
     type("7");
@@ -157,17 +180,22 @@ TEST_P(ChoosingASignAgain, SelectsTheQuestionMarkInTheFirstBox)
     EXPECT_EQ(Formesercizio->Edit1->text(), "?");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signs,
-    ChoosingASignAgain,
-    testing::Values(SignAgain { "plus_plus_from_first_box", '+', '+', 0 },
-        SignAgain { "plus_minus_from_first_box", '+', '-', 0 },
-        SignAgain { "minus_plus_from_first_box", '-', '+', 0 },
-        SignAgain { "minus_minus_from_first_box", '-', '-', 0 },
-        SignAgain { "plus_plus_from_second_box", '+', '+', 2 },
-        SignAgain { "plus_minus_from_second_box", '+', '-', 2 },
-        SignAgain { "minus_plus_from_second_box", '-', '+', 2 },
-        SignAgain { "minus_minus_from_second_box", '-', '-', 2 }),
-    RowName {});
+// Every sign after every sign, the same one too, from either box.
+std::vector<SignAgain> everySignAgain()
+{
+    std::vector<SignAgain> rows;
+    for (const auto& [tabs, box] : { std::pair { 0, "first_box" }, std::pair { 2, "second_box" } })
+        for (const exercise::Sign* first : exercise::signs)
+            for (const exercise::Sign* again : exercise::signs)
+                rows.push_back({ nameOf(*first) + "_then_" + nameOf(*again) + "_from_" + box,
+                    first,
+                    again,
+                    tabs });
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signs, ChoosingASignAgain, testing::ValuesIn(everySignAgain()), RowName {});
 
 TEST_F(ExerciseWindow, ASignAfterRiprovaSelectsTheQuestionMarkInTheFirstBox)
 {
@@ -187,17 +215,18 @@ TEST_F(ExerciseWindow, ASignAfterRiprovaSelectsTheQuestionMarkInTheFirstBox)
 
 TEST_F(ExerciseWindow, CancellaBeforeASignChangesNothing)
 {
+    const auto before = visibleControls(Formesercizio);
     click(Formesercizio->Button2);
-    EXPECT_EQ(visibleControls(Formesercizio), atStartUp);
+    EXPECT_EQ(visibleControls(Formesercizio), before);
     EXPECT_EQ(Formesercizio->Label8->caption(), "0");
 }
 
 TEST_F(ExerciseWindow, CancellaAfterMinusKeepsItsPromptAndPicture)
 {
+    auto expected = visibleControls(Formesercizio);
     choose('-');
     answer("9", "2");
     click(Formesercizio->Button2);
-    auto expected = atStartUp;
     expected.insert({ "Label4", "Image2", "Btn1" });
     EXPECT_EQ(visibleControls(Formesercizio), expected);
     EXPECT_EQ(Formesercizio->Edit2->text(), "?");
@@ -356,13 +385,37 @@ TEST_F(ExerciseWindow, TabOrderFromTheFirstBox)
     EXPECT_EQ(seen, expected);
 }
 
-TEST_F(ExerciseWindow, ValidoTellsWholeNumbers)
+// Valido hands the text to the rules' reading, whose own table is in
+// number_test: these are the texts on which a Valido that read the text
+// its own way, with Qt's toInt() or QChar::isDigit(), or that passed it on
+// cut short at a NUL, would answer otherwise.
+struct ValidoCase {
+    const char* name;
+    QString text;
+    bool whole;
+    friend std::ostream& operator<<(std::ostream& os, const ValidoCase& row)
+    {
+        return os << row.name;
+    }
+};
+
+class Valido : public ExerciseWindow, public testing::WithParamInterface<ValidoCase> { };
+
+TEST_P(Valido, ReadsTheTextAsTheRulesDo)
 {
-    EXPECT_FALSE(Formesercizio->Valido("-$1F"));
-    EXPECT_TRUE(Formesercizio->Valido("  0x1F"));
-    EXPECT_FALSE(Formesercizio->Valido("7 "));
-    EXPECT_FALSE(Formesercizio->Valido("?"));
+    EXPECT_EQ(Formesercizio->Valido(GetParam().text), GetParam().whole);
 }
+
+INSTANTIATE_TEST_SUITE_P(Texts,
+    Valido,
+    testing::Values(ValidoCase { "dollar_hex_which_toint_refuses", "$1F", true },
+        ValidoCase { "spaces_then_hex_which_toint_refuses", "  0x1F", true },
+        ValidoCase { "sign_before_hex", "-$1F", false },
+        ValidoCase { "trailing_space_which_toint_trims", "7 ", false },
+        ValidoCase { "question_mark", "?", false },
+        ValidoCase { "nul_after_a_digit", QString("7") + QChar(0) + "abc", false },
+        ValidoCase { "arabic_indic_digit_which_isdigit_takes", QString(QChar(0x0663)), false }),
+    RowName {});
 
 TEST_F(ExerciseWindow, AProposito)
 {

@@ -150,10 +150,12 @@ using OperandBoxes = ProgramTest;
 
 TEST_F(OperandBoxes, TheirTextFitsInsideTheBox)
 {
+    // A number as wide as the largest target.
+    const QString largest = QString::number(exercise::largestTarget);
     choose('+');
     ASSERT_TRUE(waitFocus(Formesercizio->Edit2));
-    type("49");
-    ASSERT_EQ(Formesercizio->Edit2->text(), "49");
+    type(largest);
+    ASSERT_EQ(Formesercizio->Edit2->text(), largest);
     ASSERT_EQ(Formesercizio->Edit1->text(), "?");
     for (toolkit::TEdit* box : { Formesercizio->Edit2, Formesercizio->Edit1 }) {
         SCOPED_TRACE(box->objectName().toStdString() + " showing " + box->text().toStdString());

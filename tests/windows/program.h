@@ -19,6 +19,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
+
+// A text of the rules, in UTF-8, as the windows show it.
+inline QString fromRules(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 class ProgramTest : public testing::Test {
 protected:
@@ -32,18 +39,19 @@ protected:
         ASSERT_TRUE(testinput::waitActive(Formesercizio));
     }
 
-    // Clicks the button that shows `sign`, as a child finds it, and reads
+    // Clicks the button that shows the sign, as a child finds it, and reads
     // the target the child sees.
-    int choose(char sign)
+    int choose(const exercise::Sign& sign) { return choose(fromRules(sign.text)); }
+    int choose(char sign) { return choose(QString(QChar::fromLatin1(sign))); }
+    int choose(const QString& sign)
     {
-        const QString shown(QChar::fromLatin1(sign));
         for (auto* button : Formesercizio->findChildren<toolkit::TSpeedButton*>()) {
-            if (button->text() == shown) {
+            if (button->text() == sign) {
                 testinput::click(button);
                 return Formesercizio->Label8->caption().toInt();
             }
         }
-        ADD_FAILURE() << "no button shows " << sign;
+        ADD_FAILURE() << "no button shows " << sign.toStdString();
         return -1;
     }
 

@@ -2,6 +2,7 @@
 #include "program.h"
 
 #include <support/row_name.h>
+#include <support/signs.h>
 
 #include <QClipboard>
 #include <QScrollBar>
@@ -33,39 +34,26 @@ TEST_F(ResultWindow, StartsHiddenWithItsLayout)
         << "the e waits for the first verdict";
 }
 
-// The drawn target, whichever it is, made up of two operands: the first is
-// the target moved by `offset`, the second makes up the difference.
-struct RightAnswer {
-    const char* name;
-    char sign;
-    int offset;
-    const char* second;
-    friend std::ostream& operator<<(std::ostream& os, const RightAnswer& row)
-    {
-        return os << row.name;
-    }
-};
-
-class ARightAnswer : public ResultWindow, public testing::WithParamInterface<RightAnswer> { };
+// The drawn target, whichever it is, made up of two operands.
+class ARightAnswer : public ResultWindow,
+                     public testing::WithParamInterface<const exercise::Sign*> { };
 
 TEST_P(ARightAnswer, IsJudgedRightAndClearsTheExercise)
 {
-    const auto& row = GetParam();
-    const QString first = QString::number(choose(row.sign) + row.offset);
-    answer(first, row.second);
+    const auto [a, b] = exercise::testing::operandsGiving(*GetParam(), choose(*GetParam()));
+    const QString first = QString::number(a);
+    const QString second = QString::number(b);
+    answer(first, second);
     go();
     ASSERT_TRUE(Formrisultato->isVisible());
-    expectVerdict(first, row.second, true);
+    expectVerdict(first, second, true);
     EXPECT_FALSE(Formesercizio->Edit2->isVisible()) << "cleared at the same moment";
     EXPECT_FALSE(Formesercizio->Label8->isVisible());
     EXPECT_EQ(Formesercizio->Edit2->text(), "?");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signs,
-    ARightAnswer,
-    testing::Values(
-        RightAnswer { "addition", '+', -1, "1" }, RightAnswer { "subtraction", '-', 10, "10" }),
-    RowName {});
+INSTANTIATE_TEST_SUITE_P(
+    Signs, ARightAnswer, testing::ValuesIn(exercise::signs), exercise::testing::SignName {});
 
 TEST_F(ResultWindow, WrongAnswerKeepsTheExercise)
 {
