@@ -49,6 +49,34 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
     std::_Exit(1);
 }
 
+// Qt's own Italian texts, read from their file the first time Qt asks for
+// one (a text box's menu, a box's button): the first frame shows none.
+class QtItalian : public QTranslator {
+public:
+    QString translate(const char* context,
+        const char* source,
+        const char* disambiguation = nullptr,
+        int n = -1) const override
+    {
+        if (!read_) {
+            read_ = true;
+            found_ = texts_.load(QLocale(QLocale::Italian, QLocale::Italy),
+                QStringLiteral("qtbase"),
+                QStringLiteral("_"),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        }
+        return found_ ? texts_.translate(context, source, disambiguation, n) : QString();
+    }
+
+    // Never empty to Qt, which would otherwise not ask it.
+    bool isEmpty() const override { return false; }
+
+private:
+    mutable bool read_ = false;
+    mutable bool found_ = false;
+    mutable QTranslator texts_;
+};
+
 } // namespace
 
 Exception::Exception(QString message)
@@ -87,6 +115,11 @@ TApplication::TApplication()
     installAccessibleInterfaces();
     installFontSubstitutes();
     installItalian();
+    // Every property its own, so that it stays itself under the
+    // application's font.
+    systemFont_ = QApplication::font();
+    systemFont_.setResolveMask(QFont::AllPropertiesResolved);
+    QApplication::setFont(systemFont_, "QMenu");
     title_ = titleFromExecutable(QCoreApplication::applicationFilePath());
     // The program ends when its main form closes, not when the last window does.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -97,16 +130,17 @@ void TApplication::installItalian()
 {
     // Whatever the desktop's language, what Qt itself shows (a text box's
     // menu, a box's button) speaks the program's language.
-    qtTranslator_ = std::make_unique<QTranslator>();
-    if (qtTranslator_->load(QLocale(QLocale::Italian, QLocale::Italy),
-            QStringLiteral("qtbase"),
-            QStringLiteral("_"),
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(qtTranslator_.get());
+    // Left to right whatever the language: a right-to-left one would mirror
+    // the windows' fixed layouts. Set first, or Qt would read the direction
+    // from the translation.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    qtTranslator_ = std::make_unique<QtItalian>();
+    QCoreApplication::installTranslator(qtTranslator_.get());
 }
 
 TApplication::~TApplication()
 {
+    later_.clear();
     hiddenWithMain_.clear();
     for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
         delete *it;
@@ -114,6 +148,7 @@ TApplication::~TApplication()
     stacking_.clear();
     if (Application == this)
         Application = nullptr;
+    QApplication::setFont(systemFont_);
     if (qtTranslator_)
         QCoreApplication::removeTranslator(qtTranslator_.get());
     qtTranslator_.reset();
@@ -149,11 +184,21 @@ std::vector<TForm*> TApplication::stacking() const
     return visible;
 }
 
-void TApplication::dispatch(const std::function<void()>& handler)
+void TApplication::finishStartUp()
 {
-    // Handlers show the main form's hidden controls and change them.
+    auto later = std::move(later_);
+    later_.clear();
+    for (const auto& create : later)
+        create();
     if (TForm* main = MainForm())
         main->dressAll();
+}
+
+void TApplication::dispatch(const std::function<void()>& handler)
+{
+    // Handlers show the other forms and the main form's hidden controls,
+    // and change them.
+    finishStartUp();
     try {
         handler();
     } catch (const Exception& failure) {
