@@ -4,7 +4,7 @@
 // prefix, which it does not know). Prints Google Benchmark's table, then
 // each reading's time over from_chars's.
 //
-//     build/bench/bench/bench_number [--benchmark_min_time=0.2]
+//     build/bench/bench/bench_number [--benchmark_min_time=0.2] [--benchmark_repetitions=5]
 
 #include <exercise.h>
 #include <number.h>
@@ -103,17 +103,32 @@ void fromChars(benchmark::State& state, const std::vector<Input>* inputs)
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(inputs->size()));
 }
 
-// Keeps each run's time per input, for the ratios.
+// Keeps each benchmark's time per input, for the ratios: with
+// --benchmark_repetitions the median of the repetitions, which comes as an
+// aggregate named with a "_median" suffix; otherwise its one run.
 class Ratios : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> nanoseconds;
+    double nanoseconds(const std::string& name) const
+    {
+        const auto median = medians_.find(name);
+        return median != medians_.end() ? median->second : runs_.at(name);
+    }
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Iteration)
+                runs_[name] = run.GetAdjustedRealTime();
+            else if (run.aggregate_name == "median")
+                medians_[name] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
+
+private:
+    std::map<std::string, double> runs_;
+    std::map<std::string, double> medians_;
 };
 
 } // namespace
@@ -131,11 +146,11 @@ int main(int argc, char** argv)
 
     std::printf("\n%-28s %12s %14s\n", "over from_chars", "readNumber", "isWholeNumber");
     for (const auto& [name, inputs] : sets) {
-        const double floor = reporter.nanoseconds["from_chars/" + name];
+        const double floor = reporter.nanoseconds("from_chars/" + name);
         std::printf("%-28s %11.2fx %13.2fx\n",
             name.c_str(),
-            reporter.nanoseconds["readNumber/" + name] / floor,
-            reporter.nanoseconds["isWholeNumber/" + name] / floor);
+            reporter.nanoseconds("readNumber/" + name) / floor,
+            reporter.nanoseconds("isWholeNumber/" + name) / floor);
     }
     benchmark::Shutdown();
     return 0;

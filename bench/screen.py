@@ -88,20 +88,32 @@ class Screen:
             self.x.XCloseDisplay(self.display)
             self.display = None
 
-    def pixel(self, x, y):
-        """The (red, green, blue) of the screen point, as the server holds it now."""
-        image = self.x.XGetImage(self.display, self.root, x, y, 1, 1, _ALL_PLANES, _Z_PIXMAP)
+    def grab(self, x, y, width, height):
+        """The screen rectangle's pixels as the server holds them now: rows
+        of (red, green, blue) bytes, top to bottom."""
+        image = self.x.XGetImage(
+            self.display, self.root, x, y, width, height, _ALL_PLANES, _Z_PIXMAP
+        )
         if not image:
-            raise OSError(f"cannot read the pixel at {x},{y}")
+            raise OSError(f"cannot read the screen at {x},{y} {width}x{height}")
         head = image.contents
         if head.bits_per_pixel != 32 or head.byte_order != _LSB_FIRST:
             raise OSError(
                 f"unexpected screen format: {head.bits_per_pixel} bits, order {head.byte_order}"
             )
-        blue, green, red = head.data[0], head.data[1], head.data[2]
+        raw = ctypes.string_at(head.data, head.bytes_per_line * height)
         self.x.XFree(head.data)
         self.x.XFree(image)
-        return red, green, blue
+        rgb = bytearray()
+        for row in range(height):
+            line = raw[row * head.bytes_per_line : row * head.bytes_per_line + 4 * width]
+            for blue, green, red in zip(line[0::4], line[1::4], line[2::4]):
+                rgb += bytes((red, green, blue))
+        return bytes(rgb)
+
+    def pixel(self, x, y):
+        """The (red, green, blue) of the screen point, as the server holds it now."""
+        return tuple(self.grab(x, y, 1, 1))
 
     def wait_pixel(self, x, y, wanted, timeout, poll=0.0005):
         """Polls the screen point until its colour is (or, with a callable

@@ -86,16 +86,40 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
     std::_Exit(1);
 }
 
+// Qt's own Italian texts, read from their file the first time Qt asks for
+// one (a text box's menu, a box's button): the first frame shows none.
+class QtItalian : public QTranslator {
+public:
+    QString translate(const char* context,
+        const char* source,
+        const char* disambiguation = nullptr,
+        int n = -1) const override
+    {
+        if (!read_) {
+            read_ = true;
+            found_ = texts_.load(QLocale(QLocale::Italian, QLocale::Italy),
+                QStringLiteral("qtbase"),
+                QStringLiteral("_"),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        }
+        return found_ ? texts_.translate(context, source, disambiguation, n) : QString();
+    }
+
+    // Never empty to Qt, which would otherwise not ask it.
+    bool isEmpty() const override { return false; }
+
+private:
+    mutable bool read_ = false;
+    mutable bool found_ = false;
+    mutable QTranslator texts_;
+};
+
 // Whatever the desktop's language, what Qt itself shows (a text box's
 // menu, a box's button, the command line's help) speaks the program's.
 std::unique_ptr<QTranslator> installItalian()
 {
-    auto translator = std::make_unique<QTranslator>();
-    if (translator->load(QLocale(QLocale::Italian, QLocale::Italy),
-            QStringLiteral("qtbase"),
-            QStringLiteral("_"),
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator.get());
+    auto translator = std::make_unique<QtItalian>();
+    QCoreApplication::installTranslator(translator.get());
     return translator;
 }
 
@@ -250,20 +274,27 @@ std::unique_ptr<TApplication> TApplication::Open(int& argc, char** argv, const Q
 }
 
 TApplication::TApplication()
-    : qtTranslator_(installItalian())
 {
     Application = this;
     installAccessibleInterfaces();
     installFontSubstitutes();
     // The layouts are drawn left to right for texts in Italian: neither
     // Qt's -reverse nor a right-to-left language of the desktop turns them.
+    // Set before Qt's texts are installed, or Qt would read the direction
+    // from their translation.
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    qtTranslator_ = installItalian();
     // Set before the event loop starts, the application's own palette tells
     // a platform theme to leave the palettes alone: qt6ct then neither
     // gives the desktop's colour scheme at start nor sets it on every
     // widget when the scheme changes.
     QApplication::setPalette(systemPalette());
     qApp->installEventFilter(this);
+    // Every property its own, so that it stays itself under the
+    // application's font.
+    systemFont_ = QApplication::font();
+    systemFont_.setResolveMask(QFont::AllPropertiesResolved);
+    QApplication::setFont(systemFont_, "QMenu");
     title_ = titleFromExecutable(QCoreApplication::applicationFilePath());
     // The program ends when its main form closes, not when the last window does.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -286,6 +317,7 @@ bool TApplication::eventFilter(QObject* watched, QEvent* event)
 
 TApplication::~TApplication()
 {
+    later_.clear();
     stackingBeforeMinimizing_.clear();
     for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
         delete *it;
@@ -293,6 +325,7 @@ TApplication::~TApplication()
     stacking_.clear();
     if (Application == this)
         Application = nullptr;
+    QApplication::setFont(systemFont_);
     if (qtTranslator_)
         QCoreApplication::removeTranslator(qtTranslator_.get());
     qtTranslator_.reset();
@@ -328,11 +361,21 @@ std::vector<TForm*> TApplication::stacking() const
     return visible;
 }
 
-void TApplication::dispatch(const std::function<void()>& handler)
+void TApplication::finishStartUp()
 {
-    // Handlers show the main form's hidden controls and change them.
+    auto later = std::move(later_);
+    later_.clear();
+    for (const auto& create : later)
+        create();
     if (TForm* main = MainForm())
         main->dressAll();
+}
+
+void TApplication::dispatch(const std::function<void()>& handler)
+{
+    // Handlers show the other forms and the main form's hidden controls,
+    // and change them.
+    finishStartUp();
     try {
         handler();
     } catch (const Exception& failure) {

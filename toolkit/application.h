@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -60,10 +62,20 @@ public:
     TApplication();
     ~TApplication() override;
 
-    template <class F, class... Arguments> void CreateForm(F*& reference, Arguments&&... arguments)
+    // Creates a form; once a main form exists, in the program's own start-up
+    // (defersDressing()), only when the first event handler is about to run
+    // (finishStartUp()): none can show the form before. Until then
+    // `reference` stays null.
+    template <class F, class... Arguments> void CreateForm(F*& reference, Arguments... arguments)
     {
-        reference = new F(std::forward<Arguments>(arguments)...);
-        adopt(reference);
+        auto create = [this, &reference, arguments = std::make_tuple(std::move(arguments)...)] {
+            reference = std::apply([](auto&... given) { return new F(given...); }, arguments);
+            adopt(reference);
+        };
+        if (defersDressing_ && MainForm())
+            later_.push_back(std::move(create));
+        else
+            create();
     }
     // Shows the main form and runs the event loop until the main form closes.
     int Run();
@@ -85,10 +97,19 @@ public:
     // Visible forms, top-most first.
     std::vector<TForm*> stacking() const;
 
-    // The program's own start-up, set by Open(): the controls that the main
-    // form's first frame does not show are dressed later (TForm::dress).
+    // The program's own start-up, set by Open(): what the main form's first
+    // frame does not show is made later: the dressing of the main form's
+    // hidden controls right after that frame (TForm::dress), the other
+    // forms at the first event handler (CreateForm).
     bool defersDressing() const { return defersDressing_; }
     void setDefersDressing(bool defers) { defersDressing_ = defers; }
+    // Makes all of that now; run before every event handler.
+    void finishStartUp();
+
+    // The desktop's own font, in which Qt draws what it makes itself: the
+    // boxes, the text boxes' context menus. The application's default is
+    // the main form's (TForm::applyLayout).
+    QFont systemFont() const { return systemFont_; }
 
     // Logical dots per inch of the desktop; tests may set their own.
     int density() const;
@@ -109,6 +130,7 @@ private:
     std::unique_ptr<QTranslator> qtTranslator_;
     QString title_;
     std::vector<TForm*> forms_;
+    std::vector<std::function<void()>> later_;
     std::vector<TForm*> stacking_;
     QPointer<TForm> active_;
     // While the main form is minimised: the forms as they were stacked,
@@ -118,6 +140,7 @@ private:
     bool minimizing_ = false;
     std::optional<int> density_;
     bool defersDressing_ = false;
+    QFont systemFont_;
 };
 
 } // namespace toolkit

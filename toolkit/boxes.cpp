@@ -312,6 +312,8 @@ TMessageDialog::TMessageDialog(Kind kind, const QString& caption, const QString&
     , screen_(screenInUse())
 {
     setObjectName(kind == Kind::Error ? QStringLiteral("ErrorBox") : QStringLiteral("MessageBox"));
+    if (Application)
+        setFont(Application->systemFont());
     setWindowTitle(caption);
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(

@@ -23,10 +23,6 @@ namespace toolkit {
 
 namespace {
 
-// The frame the window manager drew around the last form it framed: the
-// best guess for the next form's before it is framed itself.
-QMargins knownFrame;
-
 bool takesFocus(const QWidget* widget, const QWidget* form)
 {
     return widget->isVisibleTo(form) && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus;
@@ -95,6 +91,12 @@ void TForm::applyLayout(const FormLayout& layout)
     // A form not yet shown is given its font with its controls': a text box
     // lays out its text in the font it finds when it is made.
     dress(true, [this, qfont = font.toQFont()] { setFont(qfont); });
+    // A text box lays its empty text out in the application's font before
+    // it takes its own: in the main form's, which is resolved already,
+    // rather than in one that nothing on screen shows. Set before any
+    // control exists, so nothing lays itself out again for it.
+    if (Application && !Application->MainForm())
+        QApplication::setFont(font.toQFont());
     // The system colours from the program's own palette, not the desktop's.
     QPalette palette = systemPalette();
     palette.setColor(QPalette::Window, layout.color.toQColor());
@@ -104,8 +106,9 @@ void TForm::applyLayout(const FormLayout& layout)
 
     outer_ = withinReach(layout.bounds);
     move(outer_.topLeft());
-    resize(outer_.width() - knownFrame.left() - knownFrame.right(),
-        outer_.height() - knownFrame.top() - knownFrame.bottom());
+    // The client area is fitted to the window manager's frame once there is
+    // one (fitFrame()).
+    resize(outer_.size());
 }
 
 QRect TForm::scaled(const QRect& bounds) const
@@ -357,7 +360,6 @@ void TForm::fitFrame()
         return;
     framed_ = true;
     fittedMargins_ = frame;
-    knownFrame = frame;
     const QSize client(outer_.width() - frame.left() - frame.right(),
         outer_.height() - frame.top() - frame.bottom());
     if (size() != client)

@@ -401,7 +401,15 @@ class DesktopTest(unittest.TestCase):
         self.wait_boxes(7, None)
         self.quit_with_esci()
 
+    def test_enter_right_after_start_up_ends_the_program(self):
+        """The first key, as soon as the window is drawn, before the program
+        has made its other windows: "ESCI" has the focus and Enter presses it."""
+        self.desktop.key("Return")
+        self.assertEqual(self.desktop.wait_exit(), 0, "Enter on ESCI must end the program with 0")
+
     def test_right_answer(self):
+        # The first click as soon as the window is drawn: the result window
+        # is made for its handler.
         self.choose(PLUS)
         target = self.read_target()
         first, second = (target - 1, 1) if target else (0, 0)

@@ -113,6 +113,7 @@ int main(int argc, char** argv)
     Application->CreateForm(Formesercizio);
     Application->CreateForm(Formrisultato);
     Application->CreateForm(Formabout);
+    Application->finishStartUp();
 
     QJsonObject forms;
     for (const toolkit::TForm* form : { static_cast<toolkit::TForm*>(Formesercizio),

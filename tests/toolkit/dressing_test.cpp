@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start-up gives the controls its first frame does not show
-// their fonts, texts and pictures only later: they must end up as the
-// controls dressed at once, and be dressed before anything can see them.
+// their fonts, texts and pictures only later, and makes the other forms
+// only for the first handler: they must end up as the controls dressed at
+// once, and be made and dressed before anything can see them.
 #include "test_form.h"
 
 #include <support/input.h>
@@ -143,15 +144,22 @@ TEST(Dressing, TheMainFormsFirstFrameShowsOnlyDressedControls)
     EXPECT_EQ(looksOf(forms.main), expected.main);
 }
 
-TEST(Dressing, AnotherFormIsDressedBeforeItIsFirstShown)
+TEST(Dressing, AnotherFormIsMadeForTheFirstHandlerAndDressedBeforeItIsShown)
 {
     const AtOnce& expected = atOnce();
     Forms forms(true);
-    EXPECT_TRUE(forms.other->Label1->text().isEmpty());
+    EXPECT_EQ(forms.other, nullptr) << "made with the main form";
+    // No handler runs on its activation.
+    forms.main->setOnActivate({});
     forms.main->Show();
     ASSERT_TRUE(waitFor([&] { return !forms.main->BitBtn1->icon().isNull(); }));
-    EXPECT_TRUE(forms.other->Label1->text().isEmpty()) << "not dressed with the main form";
+    EXPECT_EQ(forms.other, nullptr) << "made with the main form's hidden controls";
 
+    // Only a handler could show it.
+    const TestForm* seen = nullptr;
+    Application->dispatch([&] { seen = forms.other; });
+    ASSERT_NE(seen, nullptr) << "not made for the first handler";
+    EXPECT_TRUE(forms.other->Label1->text().isEmpty()) << "dressed before it is shown";
     // Dressed on its way to the screen, before the event loop can paint it.
     forms.other->Show();
     EXPECT_EQ(looksOf(forms.other), expected.other);
