@@ -17,6 +17,8 @@
 // the thinking picture), and "+" shows them, the first box focused with
 // its text selected; "Cancella" hides them again.
 
+#include <toolkit/colors.h>
+
 #include <QApplication>
 #include <QImageReader>
 #include <QLabel>
@@ -57,7 +59,7 @@ protected:
     {
         QPainter painter(this);
         for (const QRect& frame : frames) {
-            const QRect r = frame.adjusted(0, 0, -1, -1);
+            const QRect& r = frame;
             painter.setPen(palette().color(QPalette::Light));
             painter.drawLine(r.topLeft(), r.topRight());
             painter.drawLine(r.topLeft(), r.bottomLeft());
@@ -172,6 +174,8 @@ Row row(QWidget& window)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
+    // The program's fixed system colours, whatever the desktop's.
+    QApplication::setPalette(toolkit::systemPalette());
     Window window;
     window.setWindowTitle(QStringLiteral("Addendi-Minuendo-Sottraendo"));
     window.setWindowIcon(QIcon(png(":/assets/smiley.png")));
