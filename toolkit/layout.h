@@ -92,6 +92,32 @@ template <class F, class T> void bindClick(F& form, T* control, void (F::*handle
     });
 }
 
+// The font, the text sized in it and the pictures: what makes a control
+// cost at start-up. Each kind of control takes only some of them.
+template <class F, class T>
+void dressControl(
+    F& form, T* control, const std::optional<TFont>& font, const QString& text, const char* picture)
+{
+    if constexpr (requires { control->setTextFont(*font); }) {
+        if (font)
+            control->setTextFont(font->scaled(form.controlScale()));
+    }
+    if constexpr (std::is_same_v<T, TLabel>)
+        control->setCaption(text);
+    else if constexpr (std::is_same_v<T, TEdit>)
+        control->setText(text);
+    else if constexpr (std::is_same_v<T, TMemo>)
+        control->setLines(text.split(u'\n'));
+    else if constexpr (std::is_same_v<T, TImage>)
+        control->setPicture(QString::fromUtf8(picture), text);
+    else if constexpr (std::is_base_of_v<QAbstractButton, T>)
+        control->setCaption(text);
+    if constexpr (std::is_same_v<T, TBitBtn>) {
+        if (picture)
+            control->setGlyph(QString::fromUtf8(picture));
+    }
+}
+
 template <class F, class T>
 void make(F& form,
     T* F::*member,
@@ -132,27 +158,8 @@ void make(F& form,
         if (row.tabOrder >= 0)
             tabOrder.emplace_back(row.tabOrder, control);
         form.adopt(control);
-        // The font, the text sized in it and the pictures: what makes a
-        // control cost at start-up.
         form.dress(row.visible, [&form, control, font = row.font, text, picture = row.picture] {
-            if constexpr (requires { control->setTextFont(*font); }) {
-                if (font)
-                    control->setTextFont(font->scaled(form.controlScale()));
-            }
-            if constexpr (std::is_same_v<T, TLabel>)
-                control->setCaption(text);
-            else if constexpr (std::is_same_v<T, TEdit>)
-                control->setText(text);
-            else if constexpr (std::is_same_v<T, TMemo>)
-                control->setLines(text.split(u'\n'));
-            else if constexpr (std::is_same_v<T, TImage>)
-                control->setPicture(QString::fromUtf8(picture), text);
-            else if constexpr (std::is_base_of_v<QAbstractButton, T>)
-                control->setCaption(text);
-            if constexpr (std::is_same_v<T, TBitBtn>) {
-                if (picture)
-                    control->setGlyph(QString::fromUtf8(picture));
-            }
+            dressControl(form, control, font, text, picture);
         });
     }
 }
