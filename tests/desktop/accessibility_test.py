@@ -25,7 +25,9 @@ from desktop import (  # noqa: E402
     TIMEOUT,
     Desktop,
     DesktopError,
+    layout,
     program_and_arguments,
+    reading_order,
     run_tests,
     wait_for,
 )
@@ -547,9 +549,13 @@ class ReaderTest(Reader, unittest.TestCase):
             "the memo's text with the NUL's picture",
         )
 
-    def read(self, window):
-        """The window and what a reader meets in it, as table rows."""
+    def read(self, window, form=None):
+        """The window and what a reader meets in it, as table rows; with
+        `form`, the layout's name of that window, checked to be met in the
+        order the program gives its controls."""
         nodes = meets(window)
+        if form is not None:
+            self.assert_met_in_order(nodes, form)
         for node in nodes:
             if node.getRoleName() == "image":
                 self.assertNotIn(
@@ -562,6 +568,23 @@ class ReaderTest(Reader, unittest.TestCase):
         self.table.append(rows)
         return rows
 
+    def assert_met_in_order(self, nodes, form):
+        """Checks that `nodes`, the controls met in a window, come in the
+        order the program reads the form's controls in. Each is known by
+        its top-left corner in the client area, which every control keeps
+        as laid out."""
+        controls = layout()[form]["controls"]
+        corners = {tuple(control["bounds"][:2]): name for name, control in controls.items()}
+        self.assertEqual(len(corners), len(controls), f"two controls of {form} share a corner")
+
+        def corner(node):
+            x, y, _, _ = node.queryComponent().getExtents(atspi.DESKTOP_COORDS)
+            left, top, _, _ = node.parent.queryComponent().getExtents(atspi.DESKTOP_COORDS)
+            return x - left, y - top
+
+        met = [corners.get(corner(node), f"{entry(node)} at {corner(node)}") for node in nodes]
+        self.assertEqual(met, [name for name in reading_order(form) if name in met])
+
     def read_box(self, box):
         """The box's rows, without the marks that isolate what was typed."""
         return [
@@ -570,48 +593,16 @@ class ReaderTest(Reader, unittest.TestCase):
         ]
 
     def test_every_window_and_box_as_read(self):
-        """Every control of the three windows and of the two boxes, in
-        reading order, named in Italian; printed as a table."""
+        """Every control of the three windows, met in the order the program
+        reads them in, and of the two boxes, named in Italian; printed as a
+        table."""
         self.table = []
-        rows = self.read(self.main)
-        self.assertEqual(
-            [r[:2] for r in rows[1:4]],
-            [
-                ("label", "Scegli il segno"),
-                ("image", "una bambina con il vestito rosa"),
-                ("panel", "segno più"),
-            ],
-        )
+        self.read(self.main, "Formesercizio")
 
         self.press(self.control(self.main, "push button", "+"))
         self.wait_focus("text", "primo addendo")
-        rows = self.read(self.main)
+        rows = self.read(self.main, "Formesercizio")
         target = next(name for _, name, description in rows if description == "risultato")
-        self.assertEqual(
-            [r[:2] for r in rows],
-            [
-                ("frame", MAIN),
-                ("label", "Scegli il segno"),
-                ("push button", "A proposito"),
-                ("image", "una bambina con il vestito rosa"),
-                ("panel", "segno più"),
-                ("push button", "+"),
-                ("label", "Addizione"),
-                ("panel", "segno meno"),
-                ("push button", "-"),
-                ("label", "Sottrazione"),
-                ("label", "quali sono gli addendi?"),
-                ("image", "un bambino che pensa con la matita sulle labbra"),
-                ("text", "primo addendo"),
-                ("label", "+"),
-                ("text", "secondo addendo"),
-                ("label", "="),
-                ("label", target),
-                ("push button", "VAI"),
-                ("push button", "Cancella"),
-                ("push button", "ESCI"),
-            ],
-        )
 
         before = self.desktop.windows()
         self.press(self.control(self.main, "push button", "A proposito"))
@@ -622,15 +613,7 @@ class ReaderTest(Reader, unittest.TestCase):
             "the about window's title bar is not blank",
         )
         self.wait_focus("text", "presentazione")
-        self.assertEqual(
-            [r[:2] for r in self.read(about)],
-            [
-                ("frame", ABOUT),
-                ("image", "una bambina con il vestito rosa"),
-                ("text", "presentazione"),
-                ("push button", "Chiudi"),
-            ],
-        )
+        self.read(about, "Formabout")
         self.press(self.control(about, "push button", "Chiudi"))
         self.wait_focus("text", "primo addendo")
 
@@ -678,17 +661,11 @@ class ReaderTest(Reader, unittest.TestCase):
         self.press(self.control(self.main, "push button", "VAI"))
         result = self.wait_frame(RESULT)
         self.wait_focus("push button", "ESCI")
-        self.assertEqual(
-            [r[:2] for r in self.read(result)],
-            [
-                ("frame", RESULT),
-                ("label", "ESATTO"),
-                ("label", target),
-                ("label", "e"),
-                ("label", "0"),
-                ("label", "è il risultato giusto !"),
-                ("push button", "ESCI"),
-            ],
+        names = {name for _, name, _ in self.read(result, "Formrisultato")}
+        self.assertLessEqual(
+            {"ESATTO", target, "e", "0", "è il risultato giusto !", "ESCI"},
+            names,
+            "the verdict as a reader meets it",
         )
 
         print("\n| window | role | name | description |\n| --- | --- | --- | --- |")

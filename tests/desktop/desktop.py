@@ -123,6 +123,13 @@ def laid_out(form, control=None):
     return tuple(controls[control]["bounds"])
 
 
+def reading_order(form):
+    """The names of the form's controls in the order a screen reader meets
+    them, as the program orders them."""
+    laid_out(form)
+    return layout()[form]["readingOrder"]
+
+
 # -- screenshots -------------------------------------------------------------
 
 

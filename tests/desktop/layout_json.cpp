@@ -6,9 +6,10 @@
 //
 //     desktop_layout OUTPUT.json
 //
-// Each form by name: its outer bounds on the screen and its controls by
+// Each form by name: its outer bounds on the screen; its controls by
 // name, each with its bounds in the client area and whether it is shown
-// when the form first is. Bounds are [left, top, width, height]. Beside
+// when the form first is; and "readingOrder", their names in the order a
+// screen reader meets them. Bounds are [left, top, width, height]. Beside
 // the forms, "largestTarget": the targets run from 0 to it.
 
 #include <about.h>
@@ -16,6 +17,7 @@
 #include <exercise.h>
 #include <risultato.h>
 
+#include <toolkit/accessible.h>
 #include <toolkit/application.h>
 #include <toolkit/form.h>
 
@@ -58,9 +60,14 @@ std::optional<QJsonObject> described(const toolkit::TForm& form)
             QJsonObject {
                 { "bounds", bounds(control->geometry()) }, { "visible", !control->isHidden() } });
     }
+    QJsonArray read;
+    for (const QWidget* control : toolkit::readingOrder(form.canvas()))
+        read.append(control->objectName());
     // Never shown, the form has no frame yet: its geometry is the outer
     // place the layout gives it.
-    return QJsonObject { { "bounds", bounds(form.geometry()) }, { "controls", controls } };
+    return QJsonObject {
+        { "bounds", bounds(form.geometry()) }, { "controls", controls }, { "readingOrder", read }
+    };
 }
 
 } // namespace
