@@ -482,7 +482,13 @@ class Desktop:
         m = re.search(r"window id # (0x[0-9a-f]+)", out)
         if not m:
             return False
-        return "Openbox" in self.run("xprop", "-id", m.group(1), "_NET_WM_NAME", check=False)
+        if "Openbox" not in self.run("xprop", "-id", m.group(1), "_NET_WM_NAME", check=False):
+            return False
+        # Openbox names itself before it takes windows in, and a window
+        # mapped in between may stay unmanaged and unmapped; it lists its
+        # clients, none yet, once it takes them.
+        clients = self.run("xprop", "-root", "_NET_CLIENT_LIST", check=False)
+        return clients.startswith("_NET_CLIENT_LIST(WINDOW)")
 
     # What stop() ends, in this order.
     ENDED = ("app", "openbox", "xvfb")
