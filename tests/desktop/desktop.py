@@ -342,6 +342,24 @@ class Window:
 
 # -- the desktop ----------------------------------------------------------------
 
+DISPLAYS_VARIABLE = "ADDENDI_TEST_DISPLAYS"
+
+
+def displays():
+    """The numbers of the X displays that desktops may take: those that
+    ADDENDI_TEST_DISPLAYS gives as FIRST-LAST, else 200 to 999. Suites that
+    run side by side on one machine keep out of each other's way by taking
+    ranges apart."""
+    given = os.environ.get(DISPLAYS_VARIABLE, "").strip()
+    if not given:
+        return range(200, 1000)
+    m = re.fullmatch(r"(\d+)-(\d+)", given)
+    if not m or int(m.group(1)) > int(m.group(2)):
+        raise DesktopError(
+            f"{DISPLAYS_VARIABLE}={given!r}: give the displays as FIRST-LAST, such as 500-549"
+        )
+    return range(int(m.group(1)), int(m.group(2)) + 1)
+
 
 class Desktop:
     def __init__(
@@ -426,8 +444,8 @@ class Desktop:
         self.app = self.spawn("app", self.program, *self.arguments, environment=self.environment)
 
     def start_server(self):
-        for _ in range(50):
-            n = random.randrange(200, 1000)
+        numbers = displays()
+        for n in random.sample(numbers, len(numbers)):
             lock = f"/tmp/.X{n}-lock"
             if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(lock):
                 continue
@@ -457,7 +475,10 @@ class Desktop:
                 server.kill()
             server.wait()
             del self.procs["xvfb"]
-        raise DesktopError("found no free display for Xvfb")
+        raise DesktopError(
+            f"found no free display for Xvfb from {numbers[0]} to {numbers[-1]} "
+            f"({DISPLAYS_VARIABLE})"
+        )
 
     @staticmethod
     def lock_owner(lock):
