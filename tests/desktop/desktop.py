@@ -740,12 +740,14 @@ class Mask:
 
     def __init__(self, rows):
         self.rows = []
-        self.width = self.height = self.ink = 0
+        # Where the ink starts among the columns given.
+        self.width = self.height = self.ink = self.left = 0
         ys = [y for y, r in enumerate(rows) if any(r)]
         if not ys:
             return
         xs = [x for r in rows for x, v in enumerate(r) if v]
         left, right = min(xs), max(xs)
+        self.left = left
         for r in rows[ys[0] : ys[-1] + 1]:
             self.rows.append(sum(1 << (x - left) for x in range(left, right + 1) if r[x]))
         self.width = right - left + 1
@@ -788,6 +790,10 @@ class Mask:
             else:
                 x += 1
         return found
+
+    def columns(self, left, right):
+        """The mask of the columns from `left` to `right`, right exclusive."""
+        return Mask([[r >> x & 1 for x in range(left, right)] for r in self.rows])
 
     def line_distance(self, drawn, drift=5):
         """Like distance, for a line of text that `drawn` renders by another
@@ -836,9 +842,11 @@ class Mask:
                 x += 1
             if columns[start] and x - start > widest:
                 keep[start:x] = [True] * (x - start)
-        return Mask(
+        thinned = Mask(
             [[1 if keep[x] and r >> x & 1 else 0 for x in range(self.width)] for r in self.rows]
         )
+        thinned.left += self.left
+        return thinned
 
     def __str__(self):
         return "\n".join(
@@ -929,3 +937,39 @@ def rank(seen, candidates, font, pixels, line=False):
         else:
             ranked.append((seen.distance(mask), text))
     return sorted(ranked)
+
+
+def read_number(image, rect, ink, paper, font, pixels, others=(), thin=False):
+    """The whole number written in the screen rectangle `rect` in `font`
+    (a fontconfig pattern) `pixels` high, of any length, with its sign: each
+    letter, a run of columns with ink, is read as the digit or minus that
+    it is drawn nearest to, and the number so read must match what is seen
+    as a whole; else an error that shows what was seen. With `thin`, the
+    runs of a caret are left out."""
+    seen = mask_of(image, rect, ink, paper, others)
+    if thin:
+        seen = seen.without_thin_runs()
+    if seen.ink and (seen.left == 0 or seen.left + seen.width == rect[2]):
+        raise DesktopError(f"the number in {rect} may run on past its edge:\n{seen}")
+    path = font_file(font)
+    text = ""
+    # Read right, a letter comes within 0.075 of its digit and 0.08 nearer
+    # it than any other, and the whole number within 0.07.
+    for left, right in seen.runs():
+        letter = seen.columns(left, right)
+        ranked = rank(letter, list("0123456789-"), path, pixels)
+        (best, character), (second, _) = ranked[0], ranked[1]
+        if best > 0.12 or second - best < 0.05:
+            raise DesktopError(
+                f"cannot read letter {len(text) + 1} of a number in {rect} after "
+                f"{text!r}: nearest {ranked[:3]}\n{letter}\nof\n{seen}"
+            )
+        text += character
+    if not re.fullmatch(r"-?[0-9]+", text):
+        raise DesktopError(f"no number in {rect}: read {text!r}\n{seen}")
+    ((distance, _),) = rank(seen, [text], path, pixels, line=True)
+    if distance > 0.12:
+        raise DesktopError(
+            f"the number in {rect} does not look like {text!r} as a whole ({distance:.3f})\n{seen}"
+        )
+    return int(text)

@@ -32,6 +32,7 @@ from desktop import (  # noqa: E402
     mask_of,
     program_and_arguments,
     rank,
+    read_number,
     render_masks,
     run_tests,
     text_contrast,
@@ -251,13 +252,14 @@ class DesktopTest(unittest.TestCase):
         return text
 
     def read_number(self, image, window, bounds, ink, paper, pixels, others=(), thin=False):
-        """The whole number 0..99 written in `bounds`."""
-        numbers = [str(n) for n in range(100)]
-        return int(self.read_text(image, window, bounds, ink, paper, pixels, numbers, others, thin))
+        """The whole number written in `bounds` of the window."""
+        rect = window.rect(bounds)
+        return read_number(image, rect, ink, paper, SANS_BOLD, pixels, others, thin)
 
     def read_target(self):
         """The target, read from two screenshots that must agree."""
-        area = (TARGET[0] - 4, TARGET[1] - 4, 72, TARGET[3] + 8)
+        # As far as VAI: a target of any length.
+        area = (TARGET[0] - 4, TARGET[1] - 4, VAI[0] - TARGET[0], TARGET[3] + 8)
         pixels = ms_sans_serif(32)
         first = self.read_number(self.shot("target"), self.main, area, NAVY, YELLOW, pixels)
         again = self.read_number(self.shot("target again"), self.main, area, NAVY, YELLOW, pixels)
@@ -283,16 +285,24 @@ class DesktopTest(unittest.TestCase):
 
     def wait_boxes(self, first, second):
         """Waits until the boxes show `first` and `second` (or any text, for None)."""
+        seen = []
 
         def shown(image):
             try:
-                return (first is None or self.read_box(image, FIRST) == first) and (
-                    second is None or self.read_box(image, SECOND) == second
+                seen.append(
+                    (
+                        first if first is None else self.read_box(image, FIRST),
+                        second if second is None else self.read_box(image, SECOND),
+                    )
                 )
-            except DesktopError:
-                return False
+            except DesktopError as failure:
+                seen.append(str(failure))
+            return seen[-1] == (first, second)
 
-        return self.desktop.wait_shot(shown, f"the boxes showing {first} and {second}")
+        try:
+            return self.desktop.wait_shot(shown, f"the boxes showing {first} and {second}")
+        except DesktopError as failure:
+            raise DesktopError(f"{failure}; last seen: {seen[-1]}") from None
 
     def press_vai(self):
         self.main.click_centre(VAI)
@@ -330,11 +340,13 @@ class DesktopTest(unittest.TestCase):
         return word[0][1], sentence[0][1], caption[0][1]
 
     def shown_numbers(self, image, result):
-        # The yellow "e" stands between the two numbers.
+        # The yellow "e" stands between the two numbers, and the left one
+        # paints over the right one where it is long.
+        right_end = RIGHT_NUMBER[0] - 4 + 230
         left = self.read_number(
             image,
             result,
-            (LEFT_NUMBER[0] - 4, LEFT_NUMBER[1], 104, 66),
+            (LEFT_NUMBER[0] - 4, LEFT_NUMBER[1], right_end - LEFT_NUMBER[0] + 4, 66),
             FUCHSIA,
             AQUA,
             64,
@@ -343,7 +355,7 @@ class DesktopTest(unittest.TestCase):
         right = self.read_number(
             image,
             result,
-            (RIGHT_NUMBER[0] - 4, RIGHT_NUMBER[1], 230, 66),
+            (RIGHT_NUMBER[0] - 4, RIGHT_NUMBER[1], right_end - RIGHT_NUMBER[0] + 4, 66),
             PURPLE,
             AQUA,
             64,
@@ -453,6 +465,17 @@ class DesktopTest(unittest.TestCase):
         self.wait_boxes(target + 1, 1)
         self.press_vai()
         return target, self.result_window()
+
+    def test_a_long_negative_number_shown_whole(self):
+        """A number longer than the boxes hold comes whole into the result
+        window, its minus first."""
+        self.choose(PLUS)
+        self.enter(1, -98765)
+        self.press_vai()
+        result = self.result_window()
+        image = self.shot("a long negative number")
+        self.assertEqual(self.verdict(image, result)[0], "ATTENZIONE")
+        self.assertEqual(self.shown_numbers(image, result), (1, -98765))
 
     def test_wrong_answer_then_right(self):
         target, result = self.wrong_answer()
