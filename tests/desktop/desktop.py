@@ -7,7 +7,9 @@ run side by side with each other and with other suites on the same machine.
 """
 
 import argparse
+import datetime
 import functools
+import glob
 import json
 import os
 import random
@@ -128,6 +130,82 @@ def reading_order(form):
     them, as the program orders them."""
     laid_out(form)
     return layout()[form]["readingOrder"]
+
+
+def largest_target():
+    """The targets run from 0 to this."""
+    return layout()["largestTarget"]
+
+
+def edge_targets():
+    """The ends of the range of targets, where a scenario that adds to the
+    target types the smallest and the largest numbers."""
+    return 0, largest_target()
+
+
+def middle_target():
+    """A target that is neither end of the range."""
+    return largest_target() // 2
+
+
+def time_drawing(target):
+    """A UTC time of day, in milliseconds, at which choosing a sign draws
+    `target`."""
+    times = layout()["targetTimes"]
+    if not 0 <= target < len(times):
+        raise DesktopError(f"no target {target}: they run from 0 to {len(times) - 1}")
+    return times[target]
+
+
+# -- the clock ---------------------------------------------------------------
+#
+# A desktop started with a target runs the program under libfaketime, its
+# wall clock stopped at a time of day that draws the target: the program
+# reads the time of day to choose a target, and has no hook of its own for
+# tests. Its monotonic clock, on which Qt's timers and event loop run, goes
+# on as ever.
+
+# Where Debian puts it; the dynamic linker puts the program's own library
+# folder for $LIB, as Debian's faketime does.
+FAKETIME = "/usr/$LIB/faketime/libfaketimeMT.so.1"
+
+
+def faketime_environment(clock):
+    """What the program's environment takes to read its wall clock from
+    the file `clock`, which pin() writes."""
+    if not glob.glob("/usr/lib*/faketime/libfaketimeMT.so.1") + glob.glob(
+        "/usr/lib/*/faketime/libfaketimeMT.so.1"
+    ):
+        raise DesktopError("no libfaketime to pin the target: install it (scripts/deps test)")
+    return {
+        "LD_PRELOAD": " ".join(filter(None, [FAKETIME, os.environ.get("LD_PRELOAD")])),
+        # The file is read at every look at the clock, so a new pin holds
+        # from the next choice of a sign on.
+        "FAKETIME": None,
+        "FAKETIME_TIMESTAMP_FILE": clock,
+        "FAKETIME_NO_CACHE": "1",
+        "FAKETIME_FMT": "%s",
+        "FAKETIME_DONT_FAKE_MONOTONIC": "1",
+        # The sanitizers' run-time is then not the first library loaded,
+        # and would refuse to start.
+        "ASAN_OPTIONS": ":".join(
+            filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"])
+        ),
+    }
+
+
+def pin(clock, target):
+    """Stops the clock of the file `clock` at a time of day, today, that
+    draws `target`."""
+    today = datetime.datetime.now(datetime.timezone.utc).replace(
+        hour=0, minute=0, second=0, microsecond=0
+    )
+    at = int(today.timestamp()) * 1000 + time_drawing(target)
+    # Seconds since 1970, half a millisecond into the one that draws the
+    # target: libfaketime reads them as a floating-point number.
+    with open(clock + ".new", "w") as f:
+        f.write(f"{at // 1000}.{at % 1000:03d}5\n")
+    os.replace(clock + ".new", clock)
 
 
 # -- screenshots -------------------------------------------------------------
@@ -371,6 +449,7 @@ class Desktop:
         environment=None,
         arguments=(),
         keyboard=None,
+        target=None,
     ):
         self.program = program
         self.screen = screen
@@ -385,6 +464,20 @@ class Desktop:
         self.procs = {}
         self.shots = []
         self.app = None
+        # The target the program draws at every choice of a sign, or None
+        # for the target of the time of day.
+        self.target = None
+        self.clock = None
+        if target is not None:
+            self.clock = os.path.join(workdir, f"{name}.clock")
+            self.pin(target)
+
+    def pin(self, target):
+        """From the next choice of a sign on, the program draws `target`."""
+        if self.clock is None:
+            raise DesktopError("this desktop's program runs on the real clock: give it a target")
+        pin(self.clock, target)
+        self.target = target
 
     def env(self):
         env = dict(os.environ)
@@ -441,7 +534,10 @@ class Desktop:
         self.start_program()
 
     def start_program(self):
-        self.app = self.spawn("app", self.program, *self.arguments, environment=self.environment)
+        environment = dict(self.environment)
+        if self.clock is not None:
+            environment.update(faketime_environment(self.clock))
+        self.app = self.spawn("app", self.program, *self.arguments, environment=environment)
 
     def start_server(self):
         numbers = displays()
