@@ -25,7 +25,11 @@ from desktop import (  # noqa: E402
     TIMEOUT,
     Desktop,
     DesktopError,
+    edge_targets,
+    layout,
+    middle_target,
     program_and_arguments,
+    reading_order,
     run_tests,
     wait_for,
 )
@@ -41,6 +45,9 @@ PROGRAM = None
 MAIN = "Addendi-Minuendo-Sottraendo"
 RESULT = "Risultato"
 ABOUT = "A proposito"
+
+EDGES = edge_targets()
+MIDDLE = middle_target()
 
 # Where Debian and its derivatives put the launcher of the accessibility bus.
 LAUNCHERS = ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher")
@@ -329,7 +336,7 @@ class Reader:
 class ReaderTest(Reader, unittest.TestCase):
     def setUp(self):
         name = self.id().rsplit(".", 1)[-1]
-        self.desktop = ReaderDesktop(PROGRAM, os.getcwd(), name)
+        self.desktop = ReaderDesktop(PROGRAM, os.getcwd(), name, target=MIDDLE)
         self.addCleanup(self.desktop.stop)
         self.desktop.start()
         self.main_window = self.desktop.wait_window(MAIN)
@@ -389,69 +396,71 @@ class ReaderTest(Reader, unittest.TestCase):
 
     # -- scenarios ------------------------------------------------------------
 
+    def choose_by_press(self, sign, first, second, target):
+        """Presses the sign's button as a reader does, with `target` pinned,
+        and checks what the reader then hears of the boxes and the target:
+        the names of the boxes under the sign, `first` and `second`."""
+        self.desktop.pin(target)
+        pump()
+        self.events.clear()
+        self.press(self.control(self.main, "push button", sign))
+        box = self.wait_focus("text", first)
+        self.assertIn("editable", states(box))
+        shown = [c for c in meets(self.main) if c.description == "risultato"]
+        self.assertEqual(len(shown), 1, "no label described as the result")
+        self.assertEqual(shown[0].name, str(target))
+        task = f"? {sign} ? = {target}: scrivi due numeri che danno {target}"
+        self.assertEqual(box.description, task)
+        self.assertEqual(self.control(self.main, "text", second).description, task)
+
+        def heard():
+            pump()
+            return any(
+                kind.endswith("accessible-name") and source.description == "risultato"
+                for kind, source, _ in self.events
+            )
+
+        wait_for(polled(heard), "the change of the target's name raised")
+
     def test_one_exercise_by_press_alone(self):
         """The speed buttons take no focus: "+", "-" and "VAI" pressed by
         the reader's own action, the numbers typed; the verdict is heard
-        from the button that takes the focus."""
+        from the button that takes the focus. Each choice changes the
+        target, which a reader is told; a subtraction is played at each
+        end of the range of targets."""
         self.assertEqual(entry(self.main)[:2], ("frame", MAIN))
-        target = "0"
-        for sign, first, second in (
-            ("+", "primo addendo", "secondo addendo"),
-            ("-", "minuendo", "sottraendo"),
-        ):
-            with self.subTest(sign=sign):
-                pump()
-                self.events.clear()
-                self.press(self.control(self.main, "push button", sign))
-                box = self.wait_focus("text", first)
-                self.assertIn("editable", states(box))
-                shown = [c for c in meets(self.main) if c.description == "risultato"]
-                self.assertEqual(len(shown), 1, "no label described as the result")
-                before, target = target, shown[0].name
-                self.assertIn(int(target), range(50))
-                task = f"? {sign} ? = {target}: scrivi due numeri che danno {target}"
-                self.assertEqual(box.description, task)
-                self.assertEqual(self.control(self.main, "text", second).description, task)
-                if target != before:
-
-                    def heard():
-                        pump()
-                        return any(
-                            kind.endswith("accessible-name") and source.description == "risultato"
-                            for kind, source, _ in self.events
-                        )
-
-                    wait_for(polled(heard), "the change of the target's name raised")
-
-        # A subtraction to play: a wrong pair, then a right one typed over it.
-        target = int(target)
-        verdicts = (
-            ((target + 2, 1), "ATTENZIONE", "non è corretto!", "RIPROVA"),
-            ((target + 3, 3), "ESATTO", "è il risultato giusto !", "ESCI"),
-        )
-        for (a, b), word, sentence, button in verdicts:
-            self.main_window.wait_focus()
-            self.desktop.type(str(a))
-            self.desktop.key("Tab", "Tab")
-            self.desktop.type(str(b))
-            self.wait_text("sottraendo", str(b))
-            self.press(self.control(self.main, "push button", "VAI"))
-            self.wait_frame(RESULT)
-            heard = self.wait_focus("push button", button)
-            self.assertEqual(
-                heard.description, f"{word}: \u2068{a}\u2069 e \u2068{b}\u2069, {sentence}"
-            )
-            self.press(heard)
-            wait_for(
-                polled(lambda: RESULT not in [w.name for w in self.frames()]),
-                "the result window hidden",
-            )
-            if word == "ATTENZIONE":
-                # Back in the second box; back again, past "A proposito", to
-                # the first, which comes selected.
-                self.wait_focus("text", "sottraendo")
-                self.desktop.key("shift+Tab", "shift+Tab")
-                self.wait_focus("text", "minuendo")
+        self.choose_by_press("+", "primo addendo", "secondo addendo", MIDDLE)
+        for target in EDGES:
+            with self.subTest(target=target):
+                self.choose_by_press("-", "minuendo", "sottraendo", target)
+                # A wrong pair, then a right one typed over it.
+                verdicts = (
+                    ((target + 2, 1), "ATTENZIONE", "non è corretto!", "RIPROVA"),
+                    ((target + 3, 3), "ESATTO", "è il risultato giusto !", "ESCI"),
+                )
+                for (a, b), word, sentence, button in verdicts:
+                    self.main_window.wait_focus()
+                    self.desktop.type(str(a))
+                    self.desktop.key("Tab", "Tab")
+                    self.desktop.type(str(b))
+                    self.wait_text("sottraendo", str(b))
+                    self.press(self.control(self.main, "push button", "VAI"))
+                    self.wait_frame(RESULT)
+                    heard = self.wait_focus("push button", button)
+                    self.assertEqual(
+                        heard.description, f"{word}: \u2068{a}\u2069 e \u2068{b}\u2069, {sentence}"
+                    )
+                    self.press(heard)
+                    wait_for(
+                        polled(lambda: RESULT not in [w.name for w in self.frames()]),
+                        "the result window hidden",
+                    )
+                    if word == "ATTENZIONE":
+                        # Back in the second box; back again, past "A proposito",
+                        # to the first, which comes selected.
+                        self.wait_focus("text", "sottraendo")
+                        self.desktop.key("shift+Tab", "shift+Tab")
+                        self.wait_focus("text", "minuendo")
         self.assertEqual(self.desktop.windows(), [self.main_window])
 
     def assert_runs_cover_each_character(self, node):
@@ -547,9 +556,13 @@ class ReaderTest(Reader, unittest.TestCase):
             "the memo's text with the NUL's picture",
         )
 
-    def read(self, window):
-        """The window and what a reader meets in it, as table rows."""
+    def read(self, window, form=None):
+        """The window and what a reader meets in it, as table rows; with
+        `form`, the layout's name of that window, checked to be met in the
+        order the program gives its controls."""
         nodes = meets(window)
+        if form is not None:
+            self.assert_met_in_order(nodes, form)
         for node in nodes:
             if node.getRoleName() == "image":
                 self.assertNotIn(
@@ -562,6 +575,23 @@ class ReaderTest(Reader, unittest.TestCase):
         self.table.append(rows)
         return rows
 
+    def assert_met_in_order(self, nodes, form):
+        """Checks that `nodes`, the controls met in a window, come in the
+        order the program reads the form's controls in. Each is known by
+        its top-left corner in the client area, which every control keeps
+        as laid out."""
+        controls = layout()[form]["controls"]
+        corners = {tuple(control["bounds"][:2]): name for name, control in controls.items()}
+        self.assertEqual(len(corners), len(controls), f"two controls of {form} share a corner")
+
+        def corner(node):
+            x, y, _, _ = node.queryComponent().getExtents(atspi.DESKTOP_COORDS)
+            left, top, _, _ = node.parent.queryComponent().getExtents(atspi.DESKTOP_COORDS)
+            return x - left, y - top
+
+        met = [corners.get(corner(node), f"{entry(node)} at {corner(node)}") for node in nodes]
+        self.assertEqual(met, [name for name in reading_order(form) if name in met])
+
     def read_box(self, box):
         """The box's rows, without the marks that isolate what was typed."""
         return [
@@ -570,48 +600,17 @@ class ReaderTest(Reader, unittest.TestCase):
         ]
 
     def test_every_window_and_box_as_read(self):
-        """Every control of the three windows and of the two boxes, in
-        reading order, named in Italian; printed as a table."""
+        """Every control of the three windows, met in the order the program
+        reads them in, and of the two boxes, named in Italian; printed as a
+        table."""
         self.table = []
-        rows = self.read(self.main)
-        self.assertEqual(
-            [r[:2] for r in rows[1:4]],
-            [
-                ("label", "Scegli il segno"),
-                ("image", "una bambina con il vestito rosa"),
-                ("panel", "segno più"),
-            ],
-        )
+        self.read(self.main, "Formesercizio")
 
         self.press(self.control(self.main, "push button", "+"))
         self.wait_focus("text", "primo addendo")
-        rows = self.read(self.main)
+        rows = self.read(self.main, "Formesercizio")
         target = next(name for _, name, description in rows if description == "risultato")
-        self.assertEqual(
-            [r[:2] for r in rows],
-            [
-                ("frame", MAIN),
-                ("label", "Scegli il segno"),
-                ("push button", "A proposito"),
-                ("image", "una bambina con il vestito rosa"),
-                ("panel", "segno più"),
-                ("push button", "+"),
-                ("label", "Addizione"),
-                ("panel", "segno meno"),
-                ("push button", "-"),
-                ("label", "Sottrazione"),
-                ("label", "quali sono gli addendi?"),
-                ("image", "un bambino che pensa con la matita sulle labbra"),
-                ("text", "primo addendo"),
-                ("label", "+"),
-                ("text", "secondo addendo"),
-                ("label", "="),
-                ("label", target),
-                ("push button", "VAI"),
-                ("push button", "Cancella"),
-                ("push button", "ESCI"),
-            ],
-        )
+        self.assertEqual(target, str(MIDDLE))
 
         before = self.desktop.windows()
         self.press(self.control(self.main, "push button", "A proposito"))
@@ -622,15 +621,7 @@ class ReaderTest(Reader, unittest.TestCase):
             "the about window's title bar is not blank",
         )
         self.wait_focus("text", "presentazione")
-        self.assertEqual(
-            [r[:2] for r in self.read(about)],
-            [
-                ("frame", ABOUT),
-                ("image", "una bambina con il vestito rosa"),
-                ("text", "presentazione"),
-                ("push button", "Chiudi"),
-            ],
-        )
+        self.read(about, "Formabout")
         self.press(self.control(about, "push button", "Chiudi"))
         self.wait_focus("text", "primo addendo")
 
@@ -678,17 +669,11 @@ class ReaderTest(Reader, unittest.TestCase):
         self.press(self.control(self.main, "push button", "VAI"))
         result = self.wait_frame(RESULT)
         self.wait_focus("push button", "ESCI")
-        self.assertEqual(
-            [r[:2] for r in self.read(result)],
-            [
-                ("frame", RESULT),
-                ("label", "ESATTO"),
-                ("label", target),
-                ("label", "e"),
-                ("label", "0"),
-                ("label", "è il risultato giusto !"),
-                ("push button", "ESCI"),
-            ],
+        names = {name for _, name, _ in self.read(result, "Formrisultato")}
+        self.assertLessEqual(
+            {"ESATTO", target, "e", "0", "è il risultato giusto !", "ESCI"},
+            names,
+            "the verdict as a reader meets it",
         )
 
         print("\n| window | role | name | description |\n| --- | --- | --- | --- |")

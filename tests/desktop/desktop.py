@@ -7,7 +7,9 @@ run side by side with each other and with other suites on the same machine.
 """
 
 import argparse
+import datetime
 import functools
+import glob
 import json
 import os
 import random
@@ -121,6 +123,89 @@ def laid_out(form, control=None):
             f"the layout has no control {control} in {form}: it has {sorted(controls)}"
         )
     return tuple(controls[control]["bounds"])
+
+
+def reading_order(form):
+    """The names of the form's controls in the order a screen reader meets
+    them, as the program orders them."""
+    laid_out(form)
+    return layout()[form]["readingOrder"]
+
+
+def largest_target():
+    """The targets run from 0 to this."""
+    return layout()["largestTarget"]
+
+
+def edge_targets():
+    """The ends of the range of targets, where a scenario that adds to the
+    target types the smallest and the largest numbers."""
+    return 0, largest_target()
+
+
+def middle_target():
+    """A target that is neither end of the range."""
+    return largest_target() // 2
+
+
+def time_drawing(target):
+    """A UTC time of day, in milliseconds, at which choosing a sign draws
+    `target`."""
+    times = layout()["targetTimes"]
+    if not 0 <= target < len(times):
+        raise DesktopError(f"no target {target}: they run from 0 to {len(times) - 1}")
+    return times[target]
+
+
+# -- the clock ---------------------------------------------------------------
+#
+# A desktop started with a target runs the program under libfaketime, its
+# wall clock stopped at a time of day that draws the target: the program
+# reads the time of day to choose a target, and has no hook of its own for
+# tests. Its monotonic clock, on which Qt's timers and event loop run, goes
+# on as ever.
+
+# Where Debian puts it; the dynamic linker puts the program's own library
+# folder for $LIB, as Debian's faketime does.
+FAKETIME = "/usr/$LIB/faketime/libfaketimeMT.so.1"
+
+
+def faketime_environment(clock):
+    """What the program's environment takes to read its wall clock from
+    the file `clock`, which pin() writes."""
+    if not glob.glob("/usr/lib*/faketime/libfaketimeMT.so.1") + glob.glob(
+        "/usr/lib/*/faketime/libfaketimeMT.so.1"
+    ):
+        raise DesktopError("no libfaketime to pin the target: install it (scripts/deps test)")
+    return {
+        "LD_PRELOAD": " ".join(filter(None, [FAKETIME, os.environ.get("LD_PRELOAD")])),
+        # The file is read at every look at the clock, so a new pin holds
+        # from the next choice of a sign on.
+        "FAKETIME": None,
+        "FAKETIME_TIMESTAMP_FILE": clock,
+        "FAKETIME_NO_CACHE": "1",
+        "FAKETIME_FMT": "%s",
+        "FAKETIME_DONT_FAKE_MONOTONIC": "1",
+        # The sanitizers' run-time is then not the first library loaded,
+        # and would refuse to start.
+        "ASAN_OPTIONS": ":".join(
+            filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"])
+        ),
+    }
+
+
+def pin(clock, target):
+    """Stops the clock of the file `clock` at a time of day, today, that
+    draws `target`."""
+    today = datetime.datetime.now(datetime.timezone.utc).replace(
+        hour=0, minute=0, second=0, microsecond=0
+    )
+    at = int(today.timestamp()) * 1000 + time_drawing(target)
+    # Seconds since 1970, half a millisecond into the one that draws the
+    # target: libfaketime reads them as a floating-point number.
+    with open(clock + ".new", "w") as f:
+        f.write(f"{at // 1000}.{at % 1000:03d}5\n")
+    os.replace(clock + ".new", clock)
 
 
 # -- screenshots -------------------------------------------------------------
@@ -335,6 +420,24 @@ class Window:
 
 # -- the desktop ----------------------------------------------------------------
 
+DISPLAYS_VARIABLE = "ADDENDI_TEST_DISPLAYS"
+
+
+def displays():
+    """The numbers of the X displays that desktops may take: those that
+    ADDENDI_TEST_DISPLAYS gives as FIRST-LAST, else 200 to 999. Suites that
+    run side by side on one machine keep out of each other's way by taking
+    ranges apart."""
+    given = os.environ.get(DISPLAYS_VARIABLE, "").strip()
+    if not given:
+        return range(200, 1000)
+    m = re.fullmatch(r"(\d+)-(\d+)", given)
+    if not m or int(m.group(1)) > int(m.group(2)):
+        raise DesktopError(
+            f"{DISPLAYS_VARIABLE}={given!r}: give the displays as FIRST-LAST, such as 500-549"
+        )
+    return range(int(m.group(1)), int(m.group(2)) + 1)
+
 
 class Desktop:
     def __init__(
@@ -346,6 +449,7 @@ class Desktop:
         environment=None,
         arguments=(),
         keyboard=None,
+        target=None,
     ):
         self.program = program
         self.screen = screen
@@ -360,6 +464,20 @@ class Desktop:
         self.procs = {}
         self.shots = []
         self.app = None
+        # The target the program draws at every choice of a sign, or None
+        # for the target of the time of day.
+        self.target = None
+        self.clock = None
+        if target is not None:
+            self.clock = os.path.join(workdir, f"{name}.clock")
+            self.pin(target)
+
+    def pin(self, target):
+        """From the next choice of a sign on, the program draws `target`."""
+        if self.clock is None:
+            raise DesktopError("this desktop's program runs on the real clock: give it a target")
+        pin(self.clock, target)
+        self.target = target
 
     def env(self):
         env = dict(os.environ)
@@ -416,11 +534,14 @@ class Desktop:
         self.start_program()
 
     def start_program(self):
-        self.app = self.spawn("app", self.program, *self.arguments, environment=self.environment)
+        environment = dict(self.environment)
+        if self.clock is not None:
+            environment.update(faketime_environment(self.clock))
+        self.app = self.spawn("app", self.program, *self.arguments, environment=environment)
 
     def start_server(self):
-        for _ in range(50):
-            n = random.randrange(200, 1000)
+        numbers = displays()
+        for n in random.sample(numbers, len(numbers)):
             lock = f"/tmp/.X{n}-lock"
             if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(lock):
                 continue
@@ -450,7 +571,10 @@ class Desktop:
                 server.kill()
             server.wait()
             del self.procs["xvfb"]
-        raise DesktopError("found no free display for Xvfb")
+        raise DesktopError(
+            f"found no free display for Xvfb from {numbers[0]} to {numbers[-1]} "
+            f"({DISPLAYS_VARIABLE})"
+        )
 
     @staticmethod
     def lock_owner(lock):
@@ -475,7 +599,13 @@ class Desktop:
         m = re.search(r"window id # (0x[0-9a-f]+)", out)
         if not m:
             return False
-        return "Openbox" in self.run("xprop", "-id", m.group(1), "_NET_WM_NAME", check=False)
+        if "Openbox" not in self.run("xprop", "-id", m.group(1), "_NET_WM_NAME", check=False):
+            return False
+        # Openbox names itself before it takes windows in, and a window
+        # mapped in between may stay unmanaged and unmapped; it lists its
+        # clients, none yet, once it takes them.
+        clients = self.run("xprop", "-root", "_NET_CLIENT_LIST", check=False)
+        return clients.startswith("_NET_CLIENT_LIST(WINDOW)")
 
     # What stop() ends, in this order.
     ENDED = ("app", "openbox", "xvfb")
@@ -706,12 +836,14 @@ class Mask:
 
     def __init__(self, rows):
         self.rows = []
-        self.width = self.height = self.ink = 0
+        # Where the ink starts among the columns given.
+        self.width = self.height = self.ink = self.left = 0
         ys = [y for y, r in enumerate(rows) if any(r)]
         if not ys:
             return
         xs = [x for r in rows for x, v in enumerate(r) if v]
         left, right = min(xs), max(xs)
+        self.left = left
         for r in rows[ys[0] : ys[-1] + 1]:
             self.rows.append(sum(1 << (x - left) for x in range(left, right + 1) if r[x]))
         self.width = right - left + 1
@@ -754,6 +886,10 @@ class Mask:
             else:
                 x += 1
         return found
+
+    def columns(self, left, right):
+        """The mask of the columns from `left` to `right`, right exclusive."""
+        return Mask([[r >> x & 1 for x in range(left, right)] for r in self.rows])
 
     def line_distance(self, drawn, drift=5):
         """Like distance, for a line of text that `drawn` renders by another
@@ -802,9 +938,11 @@ class Mask:
                 x += 1
             if columns[start] and x - start > widest:
                 keep[start:x] = [True] * (x - start)
-        return Mask(
+        thinned = Mask(
             [[1 if keep[x] and r >> x & 1 else 0 for x in range(self.width)] for r in self.rows]
         )
+        thinned.left += self.left
+        return thinned
 
     def __str__(self):
         return "\n".join(
@@ -895,3 +1033,39 @@ def rank(seen, candidates, font, pixels, line=False):
         else:
             ranked.append((seen.distance(mask), text))
     return sorted(ranked)
+
+
+def read_number(image, rect, ink, paper, font, pixels, others=(), thin=False):
+    """The whole number written in the screen rectangle `rect` in `font`
+    (a fontconfig pattern) `pixels` high, of any length, with its sign: each
+    letter, a run of columns with ink, is read as the digit or minus that
+    it is drawn nearest to, and the number so read must match what is seen
+    as a whole; else an error that shows what was seen. With `thin`, the
+    runs of a caret are left out."""
+    seen = mask_of(image, rect, ink, paper, others)
+    if thin:
+        seen = seen.without_thin_runs()
+    if seen.ink and (seen.left == 0 or seen.left + seen.width == rect[2]):
+        raise DesktopError(f"the number in {rect} may run on past its edge:\n{seen}")
+    path = font_file(font)
+    text = ""
+    # Read right, a letter comes within 0.075 of its digit and 0.08 nearer
+    # it than any other, and the whole number within 0.07.
+    for left, right in seen.runs():
+        letter = seen.columns(left, right)
+        ranked = rank(letter, list("0123456789-"), path, pixels)
+        (best, character), (second, _) = ranked[0], ranked[1]
+        if best > 0.12 or second - best < 0.05:
+            raise DesktopError(
+                f"cannot read letter {len(text) + 1} of a number in {rect} after "
+                f"{text!r}: nearest {ranked[:3]}\n{letter}\nof\n{seen}"
+            )
+        text += character
+    if not re.fullmatch(r"-?[0-9]+", text):
+        raise DesktopError(f"no number in {rect}: read {text!r}\n{seen}")
+    ((distance, _),) = rank(seen, [text], path, pixels, line=True)
+    if distance > 0.12:
+        raise DesktopError(
+            f"the number in {rect} does not look like {text!r} as a whole ({distance:.3f})\n{seen}"
+        )
+    return int(text)

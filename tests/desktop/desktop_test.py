@@ -25,13 +25,16 @@ from desktop import (  # noqa: E402
     Desktop,
     DesktopError,
     Image,
+    edge_targets,
     font_file,
     inside,
     is_ink,
     laid_out,
     mask_of,
+    middle_target,
     program_and_arguments,
     rank,
+    read_number,
     render_masks,
     run_tests,
     text_contrast,
@@ -88,6 +91,9 @@ CHIUDI = laid_out("Formabout", "BitBtn1")
 
 # What Qt draws for the program's "Arial" and "MS Sans Serif".
 SANS_BOLD = "Liberation Sans:bold"
+
+EDGES = edge_targets()
+MIDDLE = middle_target()
 
 
 def ms_sans_serif(pixels):
@@ -187,6 +193,14 @@ class DesktopTest(unittest.TestCase):
     # and a style of its own.
     QT6CT = {"test_dark_desktop_scheme": ("darker", "Fusion")}
 
+    # The target that a scenario's program draws from its start, where it
+    # is not MIDDLE; a scenario may pin others as it goes.
+    TARGETS = {
+        "test_as_laid_out_whatever_qts_options_or_the_language": EDGES[1],
+        "test_restoring_the_main_window": EDGES[1],
+        "test_restoring_the_result_window_in_front": EDGES[0],
+    }
+
     def setUp(self):
         name = self.id().rsplit(".", 1)[-1]
         screen, self.scale = self.SCREENS.get(name, ((1024, 768), 1))
@@ -210,6 +224,7 @@ class DesktopTest(unittest.TestCase):
             environment,
             arguments=arguments,
             keyboard=self.KEYBOARDS.get(name),
+            target=self.TARGETS.get(name, MIDDLE),
         )
         self.addCleanup(self.desktop.stop)
         self.desktop.start()
@@ -251,18 +266,20 @@ class DesktopTest(unittest.TestCase):
         return text
 
     def read_number(self, image, window, bounds, ink, paper, pixels, others=(), thin=False):
-        """The whole number 0..99 written in `bounds`."""
-        numbers = [str(n) for n in range(100)]
-        return int(self.read_text(image, window, bounds, ink, paper, pixels, numbers, others, thin))
+        """The whole number written in `bounds` of the window."""
+        rect = window.rect(bounds)
+        return read_number(image, rect, ink, paper, SANS_BOLD, pixels, others, thin)
 
     def read_target(self):
-        """The target, read from two screenshots that must agree."""
-        area = (TARGET[0] - 4, TARGET[1] - 4, 72, TARGET[3] + 8)
+        """The target shown, read from two screenshots that must agree: the
+        one the desktop pinned."""
+        # As far as VAI: a target of any length.
+        area = (TARGET[0] - 4, TARGET[1] - 4, VAI[0] - TARGET[0], TARGET[3] + 8)
         pixels = ms_sans_serif(32)
         first = self.read_number(self.shot("target"), self.main, area, NAVY, YELLOW, pixels)
         again = self.read_number(self.shot("target again"), self.main, area, NAVY, YELLOW, pixels)
         self.assertEqual(first, again, "the target read differently from two screenshots")
-        self.assertIn(first, range(50))
+        self.assertEqual(first, self.desktop.target, "the target shown is not the one pinned")
         return first
 
     def read_box(self, image, box, texts=None):
@@ -283,16 +300,24 @@ class DesktopTest(unittest.TestCase):
 
     def wait_boxes(self, first, second):
         """Waits until the boxes show `first` and `second` (or any text, for None)."""
+        seen = []
 
         def shown(image):
             try:
-                return (first is None or self.read_box(image, FIRST) == first) and (
-                    second is None or self.read_box(image, SECOND) == second
+                seen.append(
+                    (
+                        first if first is None else self.read_box(image, FIRST),
+                        second if second is None else self.read_box(image, SECOND),
+                    )
                 )
-            except DesktopError:
-                return False
+            except DesktopError as failure:
+                seen.append(str(failure))
+            return seen[-1] == (first, second)
 
-        return self.desktop.wait_shot(shown, f"the boxes showing {first} and {second}")
+        try:
+            return self.desktop.wait_shot(shown, f"the boxes showing {first} and {second}")
+        except DesktopError as failure:
+            raise DesktopError(f"{failure}; last seen: {seen[-1]}") from None
 
     def press_vai(self):
         self.main.click_centre(VAI)
@@ -330,11 +355,13 @@ class DesktopTest(unittest.TestCase):
         return word[0][1], sentence[0][1], caption[0][1]
 
     def shown_numbers(self, image, result):
-        # The yellow "e" stands between the two numbers.
+        # The yellow "e" stands between the two numbers, and the left one
+        # paints over the right one where it is long.
+        right_end = RIGHT_NUMBER[0] - 4 + 230
         left = self.read_number(
             image,
             result,
-            (LEFT_NUMBER[0] - 4, LEFT_NUMBER[1], 104, 66),
+            (LEFT_NUMBER[0] - 4, LEFT_NUMBER[1], right_end - LEFT_NUMBER[0] + 4, 66),
             FUCHSIA,
             AQUA,
             64,
@@ -343,7 +370,7 @@ class DesktopTest(unittest.TestCase):
         right = self.read_number(
             image,
             result,
-            (RIGHT_NUMBER[0] - 4, RIGHT_NUMBER[1], 230, 66),
+            (RIGHT_NUMBER[0] - 4, RIGHT_NUMBER[1], right_end - RIGHT_NUMBER[0] + 4, 66),
             PURPLE,
             AQUA,
             64,
@@ -436,21 +463,31 @@ class DesktopTest(unittest.TestCase):
         self.quit_with_esci()
 
     def test_right_subtraction(self):
-        self.choose(MINUS)
-        image = self.shot("subtraction")
-        # The sign stands left of the second box, which covers the rest of its label.
-        seen = mask_of(
-            image, self.main.rect((SIGN[0] - 4, SIGN[1] - 4, 50, SIGN[3] + 8)), BLUE, YELLOW
-        )
-        self.assertEqual(rank(seen, ["+", "-"], font_file(SANS_BOLD), ms_sans_serif(32))[0][1], "-")
-        target = self.read_target()
-        self.enter(target + 5, 5)
-        self.wait_boxes(target + 5, 5)
-        self.press_vai()
-        result = self.result_window()
-        image = self.shot("right subtraction")
-        self.assertEqual(self.verdict(image, result)[0], "ESATTO")
-        self.assertEqual(self.shown_numbers(image, result), (target + 5, 5))
+        for target in EDGES:
+            with self.subTest(target=target):
+                self.desktop.pin(target)
+                self.choose(MINUS)
+                image = self.shot("subtraction")
+                # The sign stands left of the second box, which covers the rest of its label.
+                seen = mask_of(
+                    image,
+                    self.main.rect((SIGN[0] - 4, SIGN[1] - 4, 50, SIGN[3] + 8)),
+                    BLUE,
+                    YELLOW,
+                )
+                self.assertEqual(
+                    rank(seen, ["+", "-"], font_file(SANS_BOLD), ms_sans_serif(32))[0][1], "-"
+                )
+                self.read_target()
+                self.enter(target + 5, 5)
+                self.wait_boxes(target + 5, 5)
+                self.press_vai()
+                result = self.result_window()
+                image = self.shot("right subtraction")
+                self.assertEqual(self.verdict(image, result)[0], "ESATTO")
+                self.assertEqual(self.shown_numbers(image, result), (target + 5, 5))
+                self.close_with_return(result)
+                self.main.wait_focus()
 
     def wrong_answer(self):
         """Chooses "+" and answers T + 1 and 1, never T whatever T; returns
@@ -462,7 +499,26 @@ class DesktopTest(unittest.TestCase):
         self.press_vai()
         return target, self.result_window()
 
+    def test_a_long_negative_number_shown_whole(self):
+        """A number longer than the boxes hold comes whole into the result
+        window, its minus first."""
+        self.choose(PLUS)
+        self.enter(1, -98765)
+        self.press_vai()
+        result = self.result_window()
+        image = self.shot("a long negative number")
+        self.assertEqual(self.verdict(image, result)[0], "ATTENZIONE")
+        self.assertEqual(self.shown_numbers(image, result), (1, -98765))
+
     def test_wrong_answer_then_right(self):
+        for target in EDGES:
+            with self.subTest(target=target):
+                self.desktop.pin(target)
+                self.wrong_answer_put_right()
+        self.quit_with_esci()
+
+    def wrong_answer_put_right(self):
+        """A wrong answer, then the same exercise put right."""
         target, result = self.wrong_answer()
         image = self.shot("wrong answer")
         self.assertEqual(self.verdict(image, result), ("ATTENZIONE", "non è corretto!", "RIPROVA"))
@@ -493,7 +549,7 @@ class DesktopTest(unittest.TestCase):
         image = self.shot("put right")
         self.assertEqual(self.verdict(image, result)[0], "ESATTO")
         self.close_with_return(result)
-        self.quit_with_esci()
+        self.main.wait_focus()
 
     def test_windows_in_place_when_shown_again(self):
         # Seen going wrong from the second, third or a later showing on, and
@@ -503,6 +559,8 @@ class DesktopTest(unittest.TestCase):
             frames = []
             ids = set()
             for attempt in range(4):
+                # A right answer and a wrong one at each end of the range.
+                self.desktop.pin(EDGES[attempt // 2])
                 self.choose(PLUS)
                 target = self.read_target()
                 pair = (target, 0) if attempt % 2 == 0 else (target + 1, 1)

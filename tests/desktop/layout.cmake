@@ -5,6 +5,9 @@
 
 if(NOT TARGET desktop_layout)
     qt_add_executable(desktop_layout ${CMAKE_CURRENT_LIST_DIR}/layout_json.cpp)
+    # With the clock that draws a chosen target (<support/clock.h>), for
+    # the times that pin it.
+    target_include_directories(desktop_layout PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(desktop_layout PRIVATE windows addendi_warnings)
 endif()
 

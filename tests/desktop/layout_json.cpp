@@ -6,16 +6,22 @@
 //
 //     desktop_layout OUTPUT.json
 //
-// Each form by name: its outer bounds on the screen and its controls by
+// Each form by name: its outer bounds on the screen; its controls by
 // name, each with its bounds in the client area and whether it is shown
-// when the form first is. Bounds are [left, top, width, height]. Beside
-// the forms, "largestTarget": the targets run from 0 to it.
+// when the form first is; and "readingOrder", their names in the order a
+// screen reader meets them. Bounds are [left, top, width, height]. Beside
+// the forms, "largestTarget": the targets run from 0 to it; and
+// "targetTimes": for each target, a UTC time of day in milliseconds at
+// which choosing a sign draws it.
 
 #include <about.h>
 #include <esercizio.h>
 #include <exercise.h>
 #include <risultato.h>
 
+#include <support/clock.h>
+
+#include <toolkit/accessible.h>
 #include <toolkit/application.h>
 #include <toolkit/form.h>
 
@@ -27,6 +33,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -58,9 +65,22 @@ std::optional<QJsonObject> described(const toolkit::TForm& form)
             QJsonObject {
                 { "bounds", bounds(control->geometry()) }, { "visible", !control->isHidden() } });
     }
+    QJsonArray read;
+    for (const QWidget* control : toolkit::readingOrder(form.canvas()))
+        read.append(control->objectName());
     // Never shown, the form has no frame yet: its geometry is the outer
     // place the layout gives it.
-    return QJsonObject { { "bounds", bounds(form.geometry()) }, { "controls", controls } };
+    return QJsonObject {
+        { "bounds", bounds(form.geometry()) }, { "controls", controls }, { "readingOrder", read }
+    };
+}
+
+QJsonArray targetTimes()
+{
+    QJsonArray times;
+    for (std::int32_t target = 0; target <= exercise::largestTarget; ++target)
+        times.append(static_cast<qint64>(exercise::testing::timeDrawing(target).count()));
+    return times;
 }
 
 } // namespace
@@ -125,6 +145,7 @@ int main(int argc, char** argv)
         forms.insert(form->objectName(), *described);
     }
     forms.insert(QStringLiteral("largestTarget"), exercise::largestTarget);
+    forms.insert(QStringLiteral("targetTimes"), targetTimes());
 
     QSaveFile file(QString::fromLocal8Bit(output));
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(forms).toJson()) < 0

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ostream>
 #include <string>
 #include <variant>
 
@@ -195,11 +194,6 @@ struct Submission {
     std::string first;
     std::string second;
     exercise::SubmitOutcome outcome;
-
-    friend std::ostream& operator<<(std::ostream& os, const Submission& row)
-    {
-        return os << row.name;
-    }
 };
 
 std::string describe(const exercise::SubmitOutcome& outcome)

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <ostream>
 #include <string>
 
 namespace {
@@ -20,8 +19,6 @@ struct Reading {
     const char* name;
     std::string text;
     std::int32_t value;
-
-    friend std::ostream& operator<<(std::ostream& os, const Reading& row) { return os << row.name; }
 };
 
 class ReadsAs : public testing::TestWithParam<Reading> { };
@@ -70,8 +67,6 @@ INSTANTIATE_TEST_SUITE_P(Numbers,
 struct Refusal {
     const char* name;
     std::string text;
-
-    friend std::ostream& operator<<(std::ostream& os, const Refusal& row) { return os << row.name; }
 };
 
 class Refuses : public testing::TestWithParam<Refusal> { };

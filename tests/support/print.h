@@ -5,9 +5,8 @@
 
 #include <ostream>
 
-// Texts print as themselves when a check fails. Every file of a test
-// program that compares texts includes it, or none does: the linker keeps
-// one printer for the program.
+// Texts print as themselves when a check fails. The build puts it before
+// every file of the programs that link widget_test_support.
 inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';

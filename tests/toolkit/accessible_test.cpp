@@ -44,10 +44,6 @@ struct TypedText {
     QString typed;
     // As the reader gets it: a control character by its picture.
     QString read;
-    friend std::ostream& operator<<(std::ostream& os, const TypedText& row)
-    {
-        return os << row.name;
-    }
 };
 
 class ATypedText : public TextForReader, public testing::WithParamInterface<TypedText> { };

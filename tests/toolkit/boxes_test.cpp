@@ -7,7 +7,6 @@
 #include <support/boxes.h>
 #include <support/event_loop.h>
 #include <support/input.h>
-#include <support/print.h>
 #include <support/row_name.h>
 
 #include <toolkit/application.h>
@@ -168,7 +167,6 @@ struct Wrapped {
     const char* name;
     Kind kind;
     QString text;
-    friend std::ostream& operator<<(std::ostream& os, const Wrapped& row) { return os << row.name; }
 };
 
 class BoxText : public Boxes, public testing::WithParamInterface<Wrapped> { };
@@ -262,10 +260,6 @@ struct OnScreen {
     Kind kind;
     QString text;
     Qt::Key key;
-    friend std::ostream& operator<<(std::ostream& os, const OnScreen& row)
-    {
-        return os << row.name;
-    }
 };
 
 class BoxOnScreen : public Boxes, public testing::WithParamInterface<OnScreen> { };

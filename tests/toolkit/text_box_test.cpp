@@ -4,7 +4,6 @@
 #include "test_form.h"
 
 #include <support/input.h>
-#include <support/print.h>
 #include <support/row_name.h>
 
 #include <toolkit/application.h>
@@ -98,10 +97,6 @@ struct Insertion {
     const char* name;
     Box box;
     Way way;
-    friend std::ostream& operator<<(std::ostream& os, const Insertion& row)
-    {
-        return os << row.name;
-    }
 };
 
 // Brings `text` into the focused box as the row does, and checks that a

@@ -4,7 +4,7 @@
 #include <support/boxes.h>
 #include <support/event_loop.h>
 #include <support/input.h>
-#include <support/print.h>
+#include <support/pixels.h>
 #include <support/row_name.h>
 
 #include <toolkit/application.h>
@@ -373,10 +373,6 @@ TEST_F(ToolkitTest, LabelsSizeThemselvesToTheirText)
 struct TypedText {
     const char* name;
     const char16_t* text;
-    friend std::ostream& operator<<(std::ostream& os, const TypedText& row)
-    {
-        return os << row.name;
-    }
 };
 
 class LabelOfTypedText : public ToolkitTest, public testing::WithParamInterface<TypedText> { };
@@ -468,11 +464,7 @@ TEST_P(VeryLongCaption, StartsDrawnAsWideAsAWidgetMayBe)
     EXPECT_EQ(label->height(), QFontMetrics(label->font()).height());
     EXPECT_TRUE(waitFor([this] { return A->horizontalScrollBar()->isVisible(); }));
     const QImage start = label->grab(QRect(0, 0, 100, label->height())).toImage();
-    int ink = 0;
-    for (int y = 0; y < start.height(); ++y)
-        for (int x = 0; x < start.width(); ++x)
-            ink += start.pixelColor(x, y) == QColor(0x0000FF);
-    EXPECT_GT(ink, 200) << "the first digits are drawn";
+    EXPECT_GT(testsupport::pixelsOf(start, QColor(0x0000FF)), 200) << "the first digits are drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -650,7 +642,6 @@ struct Restore {
     // The forms by name, shown in this order before the main form is
     // minimised: the last is active.
     const char* shown;
-    friend std::ostream& operator<<(std::ostream& os, const Restore& row) { return os << row.name; }
 };
 
 class RestoringTheMainForm : public ToolkitTest, public testing::WithParamInterface<Restore> {
@@ -688,10 +679,6 @@ struct Placement {
     const char* name;
     QRect laidOut;
     QRect expected;
-    friend std::ostream& operator<<(std::ostream& os, const Placement& row)
-    {
-        return os << row.name;
-    }
 };
 
 class FormPlacement : public ToolkitTest, public testing::WithParamInterface<Placement> { };
@@ -728,7 +715,6 @@ struct Title {
     const char* name;
     const char* path;
     const char* title;
-    friend std::ostream& operator<<(std::ostream& os, const Title& row) { return os << row.name; }
 };
 
 class TitleFromExecutable : public testing::TestWithParam<Title> { };
@@ -751,7 +737,6 @@ struct Ending {
     const char* name;
     const char* message;
     const char* shown;
-    friend std::ostream& operator<<(std::ostream& os, const Ending& row) { return os << row.name; }
 };
 
 class ErrorBoxText : public testing::TestWithParam<Ending> { };

@@ -12,7 +12,10 @@
 #include <toolkit/timer.h>
 
 #include <QAccessible>
+#include <QList>
+#include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <vector>
@@ -48,28 +51,8 @@ QAccessibleInterface* clientArea(QAccessibleInterface* node)
     return nullptr;
 }
 
-QStringList objectNames(const QObjectList& objects)
-{
-    QStringList names;
-    for (QObject* object : objects)
-        names << object->objectName();
-    return names;
-}
-
 class Accessibility : public ProgramTest {
 protected:
-    // Every control of the window, in the order a reader walks them.
-    static QStringList walked(toolkit::TForm* form)
-    {
-        QAccessibleInterface* area = clientArea(accessible(form));
-        if (!area)
-            return {};
-        QStringList names;
-        for (int i = 0; i < area->childCount(); ++i)
-            names << area->child(i)->object()->objectName();
-        return names;
-    }
-
     // A right answer and the about window: the three windows open, each
     // with every control it can show.
     std::array<toolkit::TForm*, 3> openEveryWindow()
@@ -102,83 +85,94 @@ TEST_F(Accessibility, WindowsAreFramesNamedByTheirCaption)
     EXPECT_TRUE(accessible(Formesercizio)->state().active);
 }
 
-TEST_F(Accessibility, ControlsAreReadTopToBottomLeftToRightAndPaintedAsLaidOut)
+// Two controls stand on one line when the middle of each lies within the
+// height of the other: a tall picture beside a row of short texts is on
+// their line, a heading just above the picture's middle is not.
+bool onOneLine(const QRect& a, const QRect& b)
 {
-    const struct {
-        const char* name;
-        toolkit::TForm* form;
-        QStringList read;
-        QStringList painted;
-    } windows[] {
-        { "exercise window",
-            Formesercizio,
-            { "Label3",
-                "Btn1",
-                "Image1",
-                "Bevel1",
-                "SpeedButton1",
-                "Label1",
-                "Bevel2",
-                "SpeedButton2",
-                "Label2",
-                "Label5",
-                "Label4",
-                "Image2",
-                "Edit2",
-                "Label7",
-                "Edit1",
-                "Label9",
-                "Label8",
-                "SpeedButton7",
-                "Button2",
-                "Button1" },
-            { "Bevel2",
-                "Bevel1",
-                "Label1",
-                "SpeedButton1",
-                "Label2",
-                "SpeedButton2",
-                "Label3",
-                "Label5",
-                "Label7",
-                "Label8",
-                "Label9",
-                "SpeedButton7",
-                "Label4",
-                "Image1",
-                "Image2",
-                "Edit1",
-                "Button1",
-                "Button2",
-                "Edit2",
-                "Btn1" } },
-        { "result window",
-            Formrisultato,
-            { "Label1", "Label5", "Label6", "Label2", "Label3", "Button1" },
-            { "Label1", "Label2", "Label3", "Label5", "Label6", "Button1" } },
-        { "about window",
-            Formabout,
-            { "Image1", "Memo1", "BitBtn1" },
-            { "Image1", "Memo1", "BitBtn1" } },
-    };
+    const auto within = [](const QRect& r, int y) { return r.top() <= y && y <= r.bottom(); };
+    return within(a, b.center().y()) && within(b, a.center().y());
+}
+
+// The frame around a control: the bevel its middle lies in, if any.
+QWidget* frameOf(QWidget* control)
+{
+    if (qobject_cast<toolkit::TBevel*>(control))
+        return nullptr;
+    for (QObject* child : control->parent()->children()) {
+        auto* bevel = qobject_cast<toolkit::TBevel*>(child);
+        if (bevel && bevel->geometry().contains(control->geometry().center()))
+            return bevel;
+    }
+    return nullptr;
+}
+
+// Where `read`, the controls of one client area in the order a reader
+// meets them, breaks the rule of reading: top to bottom and, along a line,
+// left to right; each frame followed at once by what it frames, which is
+// read by the same rule. One message a break.
+QStringList breaks(const QList<QWidget*>& read)
+{
+    QStringList found;
+    const auto named = [](const QWidget* control) { return toolkit::nameAndRole(control); };
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        QWidget* frame = frameOf(read[i]);
+        if (frame) {
+            const qsizetype at = read.indexOf(frame);
+            bool inOneRun = at >= 0 && at < i;
+            for (qsizetype k = at + 1; inOneRun && k < i; ++k)
+                inOneRun = frameOf(read[k]) == frame;
+            if (!inOneRun)
+                found << named(read[i]) + " does not follow its frame " + named(frame) + " at once";
+        }
+        for (qsizetype j = i + 1; j < read.size(); ++j) {
+            if (frameOf(read[j]) != frame)
+                continue;
+            const QRect a = read[i]->geometry();
+            const QRect b = read[j]->geometry();
+            const bool inOrder = onOneLine(a, b) ? a.left() <= b.left() : a.top() <= b.top();
+            if (!inOrder)
+                found << named(read[i]) + " comes before " + named(read[j]);
+        }
+    }
+    return found;
+}
+
+TEST_F(Accessibility, ControlsAreReadTopToBottomLeftToRightAndFocusableOnesPaintedOnTop)
+{
     // The order holds with the row shown and with long numbers in the result.
     nextTarget(23);
     choose('+');
     answer("123456789", "987654321");
     go();
-    for (const auto& window : windows) {
-        SCOPED_TRACE(window.name);
-        EXPECT_EQ(walked(window.form), window.read);
-        EXPECT_EQ(objectNames(window.form->canvas()->children()), window.painted)
-            << "later ones paint over earlier ones, as laid out";
-
-        QAccessibleInterface* area = clientArea(accessible(window.form));
+    for (toolkit::TForm* form : { static_cast<toolkit::TForm*>(Formesercizio),
+             static_cast<toolkit::TForm*>(Formrisultato),
+             static_cast<toolkit::TForm*>(Formabout) }) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        QAccessibleInterface* area = clientArea(accessible(form));
         ASSERT_NE(area, nullptr);
+        QList<QWidget*> read;
         for (int i = 0; i < area->childCount(); ++i) {
             QAccessibleInterface* child = area->child(i);
             EXPECT_EQ(child->parent(), area) << "a reader goes back up where it came down";
             EXPECT_EQ(area->indexOfChild(child), i);
+            read << qobject_cast<QWidget*>(child->object());
         }
+        QList<QWidget*> painted;
+        for (QObject* child : form->canvas()->children())
+            painted << qobject_cast<QWidget*>(child);
+        EXPECT_EQ(QSet(read.begin(), read.end()), QSet(painted.begin(), painted.end()));
+        EXPECT_EQ(read.size(), painted.size()) << "each control is met once";
+        EXPECT_EQ(breaks(read).join(u'\n').toStdString(), "");
+
+        // Later ones paint over earlier ones, and those that take the
+        // focus over all the others.
+        const auto focusable
+            = [](const QWidget* control) { return control->focusPolicy() != Qt::NoFocus; };
+        const auto firstFocusable = std::find_if(painted.begin(), painted.end(), focusable);
+        for (auto it = firstFocusable; it != painted.end(); ++it)
+            EXPECT_TRUE(focusable(*it)) << toolkit::nameAndRole(*it).toStdString()
+                                        << " paints over a control that takes the focus";
     }
 }
 

@@ -21,7 +21,6 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <ostream>
 
 namespace {
 
@@ -135,7 +134,6 @@ struct Text {
     const char* name;
     // Brings the text on screen as a child would, and reads how it is drawn.
     std::function<Drawn()> look;
-    friend std::ostream& operator<<(std::ostream& os, const Text& row) { return os << row.name; }
 };
 
 class DarkDesktop : protected DarkAtStart,

@@ -156,10 +156,6 @@ struct SignAgain {
     const exercise::Sign* again;
     // Tabs from the first box to the one that has the focus at the second sign.
     int tabs;
-    friend std::ostream& operator<<(std::ostream& os, const SignAgain& row)
-    {
-        return os << row.name;
-    }
 };
 
 class ChoosingASignAgain : public ExerciseWindow, public testing::WithParamInterface<SignAgain> { };
@@ -246,10 +242,6 @@ struct Rejection {
     Entry entry;
     toolkit::TMessageDialog::Kind kind;
     QString shown;
-    friend std::ostream& operator<<(std::ostream& os, const Rejection& row)
-    {
-        return os << row.name;
-    }
 };
 
 class ARejectedAnswer : public ExerciseWindow, public testing::WithParamInterface<Rejection> {
@@ -393,10 +385,6 @@ struct ValidoCase {
     const char* name;
     QString text;
     bool whole;
-    friend std::ostream& operator<<(std::ostream& os, const ValidoCase& row)
-    {
-        return os << row.name;
-    }
 };
 
 class Valido : public ExerciseWindow, public testing::WithParamInterface<ValidoCase> { };

@@ -18,7 +18,6 @@
 #include <QTextLayout>
 
 #include <cstdlib>
-#include <ostream>
 
 namespace {
 
@@ -48,10 +47,6 @@ struct FixedLabel {
     const char* text;
     QSize laidOut;
     int fontHeight;
-    friend std::ostream& operator<<(std::ostream& os, const FixedLabel& row)
-    {
-        return os << row.name;
-    }
 };
 
 class FixedText : public ProgramTest, public testing::WithParamInterface<FixedLabel> {
@@ -180,7 +175,6 @@ struct Caption {
     const char* form;
     const char* control;
     const char* text;
-    friend std::ostream& operator<<(std::ostream& os, const Caption& row) { return os << row.name; }
 };
 
 class ButtonCaptions : public ProgramTest, public testing::WithParamInterface<Caption> { };

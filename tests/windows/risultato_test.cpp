@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program.h"
 
+#include <support/pixels.h>
 #include <support/row_name.h>
 #include <support/signs.h>
 
@@ -99,10 +100,6 @@ struct LimitRow {
     const char* first;
     const char* second;
     bool correct;
-    friend std::ostream& operator<<(std::ostream& os, const LimitRow& row)
-    {
-        return os << row.name;
-    }
 };
 
 class Limits : public ResultWindow, public testing::WithParamInterface<LimitRow> { };
@@ -248,11 +245,7 @@ TEST_F(ResultWindow, TheLongestNumberABoxHoldsShowsItsStartAndAScrollBar)
 
     // The start of the number, in the left number's fuchsia.
     const QImage start = Formrisultato->Label5->grab(QRect(0, 0, 100, 75)).toImage();
-    int ink = 0;
-    for (int y = 0; y < start.height(); ++y)
-        for (int x = 0; x < start.width(); ++x)
-            ink += start.pixelColor(x, y) == QColor(0xFF00FF);
-    EXPECT_GT(ink, 200) << "the first digits are drawn";
+    EXPECT_GT(testsupport::pixelsOf(start, QColor(0xFF00FF)), 200) << "the first digits are drawn";
 }
 
 } // namespace
