@@ -294,7 +294,6 @@ TApplication::TApplication()
     // application's font.
     systemFont_ = QApplication::font();
     systemFont_.setResolveMask(QFont::AllPropertiesResolved);
-    QApplication::setFont(systemFont_, "QMenu");
     title_ = titleFromExecutable(QCoreApplication::applicationFilePath());
     // The program ends when its main form closes, not when the last window does.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -359,6 +358,13 @@ std::vector<TForm*> TApplication::stacking() const
         return form->isVisible();
     });
     return visible;
+}
+
+void TApplication::setMainFormFont(const QFont& font)
+{
+    QApplication::setFont(font);
+    // Set after it: the application's font clears the fonts of classes.
+    QApplication::setFont(systemFont_, "QMenu");
 }
 
 void TApplication::finishStartUp()

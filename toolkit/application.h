@@ -108,8 +108,9 @@ public:
 
     // The desktop's own font, in which Qt draws what it makes itself: the
     // boxes, the text boxes' context menus. The application's default is
-    // the main form's (TForm::applyLayout).
+    // the main form's, given here by TForm::applyLayout.
     QFont systemFont() const { return systemFont_; }
+    void setMainFormFont(const QFont& font);
 
     // Logical dots per inch of the desktop; tests may set their own.
     int density() const;

@@ -96,7 +96,7 @@ void TForm::applyLayout(const FormLayout& layout)
     // rather than in one that nothing on screen shows. Set before any
     // control exists, so nothing lays itself out again for it.
     if (Application && !Application->MainForm())
-        QApplication::setFont(font.toQFont());
+        Application->setMainFormFont(font.toQFont());
     // The system colours from the program's own palette, not the desktop's.
     QPalette palette = systemPalette();
     palette.setColor(QPalette::Window, layout.color.toQColor());

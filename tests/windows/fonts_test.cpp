@@ -11,6 +11,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QMenu>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -217,6 +218,15 @@ INSTANTIATE_TEST_SUITE_P(Windows,
     RowName {});
 
 using AboutMemo = ProgramTest;
+
+// The text boxes are made in the exercise window's font; the menu Qt opens
+// on one stays in the desktop's, as every menu of the desktop is.
+TEST_F(ProgramTest, TheMenuOfATextBoxIsInTheDesktopsFont)
+{
+    choose('+');
+    testsupport::lookAtContextMenu(Formesercizio->Edit2,
+        [](QMenu& menu) { EXPECT_EQ(menu.font(), Application->systemFont()); });
+}
 
 TEST_F(AboutMemo, ShowsItsFourLinesWhole)
 {
