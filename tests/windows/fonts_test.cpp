@@ -148,10 +148,15 @@ QRect inkIn(const QImage& image, QRect area, QColor ink, QColor paper)
 
 using OperandBoxes = ProgramTest;
 
+// The largest number a child types: a minuend of twice the largest target.
+QString largestTyped()
+{
+    return QString::number(2 * exercise::largestTarget);
+}
+
 TEST_F(OperandBoxes, TheirTextFitsInsideTheBox)
 {
-    // A number as wide as the largest target.
-    const QString largest = QString::number(exercise::largestTarget);
+    const QString largest = largestTyped();
     choose('+');
     ASSERT_TRUE(waitFocus(Formesercizio->Edit2));
     type(largest);
@@ -173,6 +178,25 @@ TEST_F(OperandBoxes, TheirTextFitsInsideTheBox)
             << ", text area " << area.width() << " x " << area.height() << " at " << area.x() << ","
             << area.y();
     }
+}
+
+using ResultNumbers = ProgramTest;
+
+// The left number ends before the "e" begins, and the right one begins
+// after it ends.
+TEST_F(ResultNumbers, TheLargestTypedStandClearOfTheJoiningWord)
+{
+    const QString subtrahend = QString::number(exercise::largestTarget);
+    nextTarget(exercise::largestTarget);
+    choose(exercise::subtraction);
+    answer(largestTyped(), subtrahend);
+    go();
+    ASSERT_TRUE(waitActive(Formrisultato));
+    ASSERT_EQ(Formrisultato->Label5->caption(), largestTyped());
+    ASSERT_EQ(Formrisultato->Label2->caption(), subtrahend);
+    const QRect joiningWord = Formrisultato->Label6->geometry();
+    EXPECT_LT(Formrisultato->Label5->geometry().right(), joiningWord.left());
+    EXPECT_GT(Formrisultato->Label2->geometry().left(), joiningWord.right());
 }
 
 struct Caption {
