@@ -167,8 +167,8 @@ class InstallTest(unittest.TestCase):
         self.assertNotIn("dir-no-metadata-found", out)
 
     def test_metainfo_claims_only_the_controls_that_play_it(self):
-        """Not the keyboard: "+", "-" and VAI take no keyboard focus, so no
-        exercise is played from the keyboard alone. Nor touch, which no
+        """The mouse, and the keyboard alone: Alt+A, Alt+S and Alt+V press
+        "+", "-" and VAI, which take no keyboard focus. Not touch, which no
         touch screen here could try."""
         component = ElementTree.parse(self.path(f"share/metainfo/{APP_ID}.metainfo.xml")).getroot()
         claimed = [
@@ -176,7 +176,7 @@ class InstallTest(unittest.TestCase):
             for relation in ("requires", "recommends", "supports")
             for control in component.iterfind(f"{relation}/control")
         ]
-        self.assertEqual(claimed, ["pointing"])
+        self.assertEqual(claimed, ["pointing", "keyboard"])
 
     def test_one_id_everywhere(self):
         component = ElementTree.parse(self.path(f"share/metainfo/{APP_ID}.metainfo.xml")).getroot()

@@ -44,8 +44,15 @@ YELLOW = (255, 255, 0)
 ESCI = (472, 304, 57, 25)
 
 # What the program opens at run time, which no library dependency brings:
-# Qt's platform plugins, Qt's Italian texts and the fonts of its layouts.
-RUN_TIME = ("qt6-qpa-plugins", "qt6-translations-l10n", "fonts-comic-neue", "fonts-liberation2")
+# Qt's platform plugins, Qt's Italian texts, the fonts of its layouts and
+# the one with the control characters' pictures.
+RUN_TIME = (
+    "qt6-qpa-plugins",
+    "qt6-translations-l10n",
+    "fonts-comic-neue",
+    "fonts-liberation2",
+    "fonts-symbola",
+)
 
 
 def package_names(relation):

@@ -5,6 +5,7 @@
 // system's path, so shortcuts, focus and modality apply as for a user.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QString>
 #include <QTest>
@@ -37,6 +38,14 @@ inline void type(const QString& text)
     QWindow* window = active ? active->windowHandle() : QGuiApplication::focusWindow();
     for (const QChar c : text)
         QTest::keyClick(window, c.toLatin1());
+}
+
+// A paste with Ctrl+V into the focused box: what brings a NUL, or any
+// other text no key types.
+inline void paste(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    press(Qt::Key_V, Qt::ControlModifier);
 }
 
 inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000)

@@ -105,8 +105,7 @@ void insert(const Insertion& row, TextBox& box, const QString& text, bool fits)
 {
     switch (row.way) {
     case Way::CtrlV:
-        QGuiApplication::clipboard()->setText(text);
-        press(Qt::Key_V, Qt::ControlModifier);
+        paste(text);
         break;
     case Way::Menu:
         QGuiApplication::clipboard()->setText(text);

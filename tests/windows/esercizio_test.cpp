@@ -4,7 +4,6 @@
 #include <support/row_name.h>
 #include <support/signs.h>
 
-#include <QClipboard>
 #include <QScrollBar>
 
 #include <set>
@@ -244,14 +243,7 @@ struct Rejection {
     QString shown;
 };
 
-class ARejectedAnswer : public ExerciseWindow, public testing::WithParamInterface<Rejection> {
-protected:
-    static void paste(const QString& text)
-    {
-        QGuiApplication::clipboard()->setText(text);
-        press(Qt::Key_V, Qt::ControlModifier);
-    }
-};
+class ARejectedAnswer : public ExerciseWindow, public testing::WithParamInterface<Rejection> { };
 
 // The typed text whole, a NUL shown by its picture, and isolated, so that
 // a right-to-left override in it cannot turn our words around; markup shown

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The faces installed in place of the layouts' Windows faces take the room
-// the layouts gave the originals, and no text outgrows its control.
+// the layouts gave the originals, and no text outgrows its control; the
+// faces fontconfig falls back to draw what those lack.
 #include "program.h"
 
 #include <support/row_name.h>
 
 #include <toolkit/control.h>
+#include <toolkit/text.h>
 
 #include <QApplication>
 #include <QFontInfo>
@@ -19,6 +21,8 @@
 #include <QTextLayout>
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -144,10 +148,15 @@ QRect inkIn(const QImage& image, QRect area, QColor ink, QColor paper)
 
 using OperandBoxes = ProgramTest;
 
+// The largest number a child types: a minuend of twice the largest target.
+QString largestTyped()
+{
+    return QString::number(2 * exercise::largestTarget);
+}
+
 TEST_F(OperandBoxes, TheirTextFitsInsideTheBox)
 {
-    // A number as wide as the largest target.
-    const QString largest = QString::number(exercise::largestTarget);
+    const QString largest = largestTyped();
     choose('+');
     ASSERT_TRUE(waitFocus(Formesercizio->Edit2));
     type(largest);
@@ -169,6 +178,25 @@ TEST_F(OperandBoxes, TheirTextFitsInsideTheBox)
             << ", text area " << area.width() << " x " << area.height() << " at " << area.x() << ","
             << area.y();
     }
+}
+
+using ResultNumbers = ProgramTest;
+
+// The left number ends before the "e" begins, and the right one begins
+// after it ends.
+TEST_F(ResultNumbers, TheLargestTypedStandClearOfTheJoiningWord)
+{
+    const QString subtrahend = QString::number(exercise::largestTarget);
+    nextTarget(exercise::largestTarget);
+    choose(exercise::subtraction);
+    answer(largestTyped(), subtrahend);
+    go();
+    ASSERT_TRUE(waitActive(Formrisultato));
+    ASSERT_EQ(Formrisultato->Label5->caption(), largestTyped());
+    ASSERT_EQ(Formrisultato->Label2->caption(), subtrahend);
+    const QRect joiningWord = Formrisultato->Label6->geometry();
+    EXPECT_LT(Formrisultato->Label5->geometry().right(), joiningWord.left());
+    EXPECT_GT(Formrisultato->Label2->geometry().left(), joiningWord.right());
 }
 
 struct Caption {
@@ -215,6 +243,112 @@ INSTANTIATE_TEST_SUITE_P(Windows,
         Caption { "result_esci", "Formrisultato", "Button1", "ESCI" },
         Caption { "result_riprova", "Formrisultato", "Button1", "RIPROVA" },
         Caption { "about_chiudi", "Formabout", "BitBtn1", "&Chiudi" }),
+    RowName {});
+
+// A control character pasted into a box shows as its picture where the
+// program shows the text back. None of the layouts' faces has the
+// pictures; fontconfig falls back to one the package depends on. With none
+// there, every picture is drawn as the missing-glyph box, the one drawn for
+// a character that no face has. Run also where fontconfig has no face with
+// the pictures, there to fail.
+enum class Place { resultNumber, messageBox, errorBox };
+
+struct PicturePlace {
+    const char* name;
+    Place place;
+};
+
+class ControlPictures : public ProgramTest, public testing::WithParamInterface<PicturePlace> {
+protected:
+    // The place as it draws "7" and `c`, pasted by the child.
+    QImage drawn(QChar c)
+    {
+        const QString pasted = QString(u'7') + c;
+        switch (GetParam().place) {
+        case Place::resultNumber:
+            return leftNumberShowing(pasted);
+        case Place::messageBox:
+            return boxTextAfterVai(Formesercizio->Edit1, pasted);
+        case Place::errorBox:
+            return boxTextAfterVai(Formesercizio->Edit2, pasted);
+        }
+        return {};
+    }
+
+private:
+    static void replaceText(toolkit::TEdit* box, const QString& text)
+    {
+        click(box);
+        press(Qt::Key_A, Qt::ControlModifier);
+        paste(text);
+    }
+
+    void chooseOnce()
+    {
+        if (!Formesercizio->SpeedButton7->isVisible())
+            choose('+');
+    }
+
+    // The result window shows the boxes as they are each time it comes up.
+    QImage leftNumberShowing(const QString& pasted)
+    {
+        if (!Formrisultato->isVisible()) {
+            // A wrong answer keeps the boxes for the next try.
+            nextTarget(0);
+            choose('+');
+            answer("1", "2");
+            go();
+        }
+        replaceText(Formesercizio->Edit2, pasted);
+        if (!activateAndWait(Formrisultato))
+            return {};
+        const QString shown = toolkit::withControlPictures(pasted);
+        if (!waitFor([&] { return Formrisultato->Label5->caption() == shown; }))
+            return {};
+        return Formrisultato->Label5->grab().toImage();
+    }
+
+    // The text of the box that VAI brings, with `pasted` in `box` and a
+    // number in the other.
+    QImage boxTextAfterVai(toolkit::TEdit* box, const QString& pasted)
+    {
+        chooseOnce();
+        replaceText(Formesercizio->Edit2, QStringLiteral("1"));
+        replaceText(Formesercizio->Edit1, QStringLiteral("1"));
+        replaceText(box, pasted);
+        QImage text;
+        testsupport::BoxHookScope look([&](toolkit::TMessageDialog& opened) {
+            if (auto* shown = opened.findChild<QWidget*>(QStringLiteral("Text")))
+                text = shown->grab().toImage();
+        });
+        go();
+        return text;
+    }
+};
+
+TEST_P(ControlPictures, AreEachDrawnAsItselfNotAsTheMissingGlyphBox)
+{
+    // Unassigned: no face maps it.
+    const QImage missing = drawn(QChar(0x0378));
+    ASSERT_FALSE(missing.isNull());
+    const std::pair<const char*, QChar> controls[]
+        = { { "NUL", QChar(0x00) }, { "SOH", QChar(0x01) }, { "ESC", QChar(0x1B) } };
+    std::vector<std::pair<const char*, QImage>> pictures;
+    for (const auto& [name, c] : controls) {
+        const QImage picture = drawn(c);
+        ASSERT_FALSE(picture.isNull()) << name;
+        EXPECT_TRUE(picture != missing) << name << " drawn as the missing-glyph box";
+        for (const auto& [before, itsPicture] : pictures)
+            EXPECT_TRUE(picture != itsPicture) << name << " drawn as " << before << " is";
+        pictures.emplace_back(name, picture);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places,
+    ControlPictures,
+    testing::Values(PicturePlace { "result_window_number", Place::resultNumber },
+        PicturePlace { "message_box", Place::messageBox },
+        PicturePlace { "error_box", Place::errorBox }),
     RowName {});
 
 using AboutMemo = ProgramTest;

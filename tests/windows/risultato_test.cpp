@@ -5,7 +5,6 @@
 #include <support/row_name.h>
 #include <support/signs.h>
 
-#include <QClipboard>
 #include <QScrollBar>
 
 namespace {
@@ -231,8 +230,7 @@ TEST_F(ResultWindow, TheLongestNumberABoxHoldsShowsItsStartAndAScrollBar)
     const QString number = QString(toolkit::TEdit::maxLength - 1, u'0') + u'5';
     nextTarget(5);
     choose('+');
-    QGuiApplication::clipboard()->setText(number);
-    press(Qt::Key_V, Qt::ControlModifier);
+    paste(number);
     press(Qt::Key_Tab);
     press(Qt::Key_Tab);
     type("0");
