@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "colors.h"
+
 #include <QFont>
 #include <QObject>
 #include <QPointer>
@@ -112,6 +114,11 @@ public:
     QFont systemFont() const { return systemFont_; }
     void setMainFormFont(const QFont& font);
 
+    // The texts the program's windows draw, by their colours: the system
+    // palette is chosen for them and for the boxes' (choosePalette()), now
+    // and whenever the desktop's palette changes.
+    void setDrawnTexts(std::vector<DrawnText> texts);
+
     // Logical dots per inch of the desktop; tests may set their own.
     int density() const;
     void setDensity(std::optional<int> dotsPerInch) { density_ = dotsPerInch; }
@@ -121,11 +128,16 @@ public:
     void formHidden(TForm* form);
     void mainFormMinimized(bool minimized);
 
+signals:
+    // The system palette was chosen anew, and every widget painted with it.
+    void systemPaletteChosen();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void adopt(TForm* form);
+    void followDesktop();
 
     std::unique_ptr<QApplication> ownQApplication_;
     std::unique_ptr<QTranslator> qtTranslator_;
@@ -142,6 +154,9 @@ private:
     std::optional<int> density_;
     bool defersDressing_ = false;
     QFont systemFont_;
+    std::vector<DrawnText> drawnTexts_;
+    // A change of the desktop's palette waits to be followed.
+    bool paletteChanged_ = false;
 };
 
 } // namespace toolkit
