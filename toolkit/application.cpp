@@ -7,6 +7,7 @@
 #include "fonts.h"
 #include "form.h"
 #include "graphics.h"
+#include "timer.h"
 #include "window_system.h"
 
 #include <QApplication>
@@ -284,6 +285,7 @@ TApplication::TApplication()
     // from their translation.
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     qtTranslator_ = installItalian();
+    started_.start();
     // The application's palette stays the desktop's, which the platform
     // theme keeps up to date: the windows are painted with the system
     // palette chosen from it.
@@ -430,6 +432,8 @@ void TApplication::adopt(TForm* form)
 {
     forms_.push_back(form);
     form->setMainForm(forms_.size() == 1);
+    for (TTimer* timer : form->findChildren<TTimer*>())
+        timer->catchUp();
 }
 
 void TApplication::formActivated(TForm* form)
