@@ -17,8 +17,6 @@
 // the thinking picture), and "+" shows them, the first box focused with
 // its text selected; "Cancella" hides them again.
 
-#include <toolkit/colors.h>
-
 #include <QApplication>
 #include <QImageReader>
 #include <QLabel>
@@ -173,9 +171,9 @@ Row row(QWidget& window)
 
 int main(int argc, char** argv)
 {
+    // The desktop's palette, which the program follows where its texts
+    // stand out in it, as they do in Qt's own.
     QApplication application(argc, argv);
-    // The program's fixed system colours, whatever the desktop's.
-    QApplication::setPalette(toolkit::systemPalette());
     Window window;
     window.setWindowTitle(QStringLiteral("Addendi-Minuendo-Sottraendo"));
     window.setWindowIcon(QIcon(png(":/assets/smiley.png")));

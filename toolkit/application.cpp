@@ -7,6 +7,7 @@
 #include "fonts.h"
 #include "form.h"
 #include "graphics.h"
+#include "timer.h"
 #include "window_system.h"
 
 #include <QApplication>
@@ -284,11 +285,11 @@ TApplication::TApplication()
     // from their translation.
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     qtTranslator_ = installItalian();
-    // Set before the event loop starts, the application's own palette tells
-    // a platform theme to leave the palettes alone: qt6ct then neither
-    // gives the desktop's colour scheme at start nor sets it on every
-    // widget when the scheme changes.
-    QApplication::setPalette(systemPalette());
+    started_.start();
+    // The application's palette stays the desktop's, which the platform
+    // theme keeps up to date: the windows are painted with the system
+    // palette chosen from it.
+    setDrawnTexts({});
     qApp->installEventFilter(this);
     // Every property its own, so that it stays itself under the
     // application's font.
@@ -302,16 +303,38 @@ TApplication::TApplication()
 
 bool TApplication::eventFilter(QObject* watched, QEvent* event)
 {
-    // The forms start from the program's palette; every other window, a box
-    // or the menu Qt opens on a text box, takes it when it is first
-    // polished. A window with a palette of its own keeps it when a theme
-    // sets the application palette anyway.
+    // The forms start from the system palette; every other window, a box or
+    // the menu Qt opens on a text box, takes it when it is first polished.
     if (event->type() == QEvent::Polish) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->isWindow() && !widget->testAttribute(Qt::WA_SetPalette))
-            widget->setPalette(systemPalette());
+            paintAgain(widget);
+    }
+    // Followed once the change is done: qt6ct, for one, then sets the
+    // desktop's palette on every widget.
+    if (event->type() == QEvent::ApplicationPaletteChange && watched == qApp && !paletteChanged_) {
+        paletteChanged_ = true;
+        QMetaObject::invokeMethod(this, &TApplication::followDesktop, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
+}
+
+void TApplication::setDrawnTexts(std::vector<DrawnText> texts)
+{
+    drawnTexts_ = std::move(texts);
+    const std::span<const DrawnText> boxes = boxTexts();
+    drawnTexts_.insert(drawnTexts_.end(), boxes.begin(), boxes.end());
+    followDesktop();
+}
+
+void TApplication::followDesktop()
+{
+    paletteChanged_ = false;
+    setSystemPalette(choosePalette(QGuiApplication::palette(), drawnTexts_));
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget* widget : widgets)
+        paintAgain(widget);
+    emit systemPaletteChosen();
 }
 
 TApplication::~TApplication()
@@ -409,6 +432,8 @@ void TApplication::adopt(TForm* form)
 {
     forms_.push_back(form);
     form->setMainForm(forms_.size() == 1);
+    for (TTimer* timer : form->findChildren<TTimer*>())
+        timer->catchUp();
 }
 
 void TApplication::formActivated(TForm* form)

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "colors.h"
+
+#include <QElapsedTimer>
 #include <QFont>
 #include <QObject>
 #include <QPointer>
@@ -65,11 +68,17 @@ public:
     // Creates a form; once a main form exists, in the program's own start-up
     // (defersDressing()), only when the first event handler is about to run
     // (finishStartUp()): none can show the form before. Until then
-    // `reference` stays null.
+    // `reference` stays null. Its timers beat from this call all the same,
+    // and once it is made it raises at once the ticks that fell before.
     template <class F, class... Arguments> void CreateForm(F*& reference, Arguments... arguments)
     {
-        auto create = [this, &reference, arguments = std::make_tuple(std::move(arguments)...)] {
+        auto create = [this,
+                          &reference,
+                          asked = clock(),
+                          arguments = std::make_tuple(std::move(arguments)...)] {
+            const auto outer = std::exchange(askedAt_, asked);
             reference = std::apply([](auto&... given) { return new F(given...); }, arguments);
+            askedAt_ = outer;
             adopt(reference);
         };
         if (defersDressing_ && MainForm())
@@ -112,6 +121,19 @@ public:
     QFont systemFont() const { return systemFont_; }
     void setMainFormFont(const QFont& font);
 
+    // The texts the program's windows draw, by their colours: the system
+    // palette is chosen for them and for the boxes' (choosePalette()), now
+    // and whenever the desktop's palette changes.
+    void setDrawnTexts(std::vector<DrawnText> texts);
+
+    // Milliseconds on the program's clock, which starts with the
+    // application object; tests may give their own.
+    qint64 clock() const { return clock_ ? clock_() : started_.elapsed(); }
+    void setClock(std::function<qint64()> clock) { clock_ = std::move(clock); }
+    // When the form being made was asked for; otherwise now. Its timers
+    // beat from then.
+    qint64 askedAt() const { return askedAt_ ? *askedAt_ : clock(); }
+
     // Logical dots per inch of the desktop; tests may set their own.
     int density() const;
     void setDensity(std::optional<int> dotsPerInch) { density_ = dotsPerInch; }
@@ -121,11 +143,16 @@ public:
     void formHidden(TForm* form);
     void mainFormMinimized(bool minimized);
 
+signals:
+    // The system palette was chosen anew, and every widget painted with it.
+    void systemPaletteChosen();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void adopt(TForm* form);
+    void followDesktop();
 
     std::unique_ptr<QApplication> ownQApplication_;
     std::unique_ptr<QTranslator> qtTranslator_;
@@ -142,6 +169,12 @@ private:
     std::optional<int> density_;
     bool defersDressing_ = false;
     QFont systemFont_;
+    std::vector<DrawnText> drawnTexts_;
+    // A change of the desktop's palette waits to be followed.
+    bool paletteChanged_ = false;
+    QElapsedTimer started_;
+    std::function<qint64()> clock_;
+    std::optional<qint64> askedAt_;
 };
 
 } // namespace toolkit

@@ -494,6 +494,15 @@ void runBox(TMessageDialog& box)
         active->activateWindow();
 }
 
+std::span<const DrawnText> boxTexts()
+{
+    static constexpr DrawnText texts[] = {
+        { clWindowText, TColor::system(QPalette::Window) },
+        { TColor::system(QPalette::ButtonText), clBtnFace },
+    };
+    return texts;
+}
+
 QString errorBoxText(const QString& message)
 {
     if (!message.isEmpty() && message.back() > u'.')

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "colors.h"
+
 #include <QDialog>
 #include <QMargins>
 #include <QPointer>
@@ -8,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <span>
 
 class QLabel;
 class QPushButton;
@@ -70,6 +73,10 @@ void setBoxHook(BoxHook hook);
 
 // Shows `box` modally, or hands it to the hook.
 void runBox(TMessageDialog& box);
+
+// What a box draws in system colours: its text on its ground, and its
+// button's caption on the face.
+std::span<const DrawnText> boxTexts();
 
 // The error box's text: the message, with a full stop when it is not empty
 // and its last character sorts after "." (in Windows-1252, which puts every

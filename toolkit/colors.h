@@ -5,15 +5,22 @@
 #include <QPalette>
 #include <QRgb>
 
+#include <initializer_list>
+#include <span>
+#include <utility>
+
+class QWidget;
+
 namespace toolkit {
 
-// The palette every window of the program is painted with: the light
-// classic system colours, whatever the desktop's style, palette or colour
-// scheme. The windows' own colours are fixed, so the system colours drawn
-// on them must be too: a dark scheme's white text on the exercise window's
-// yellow cannot be read. Every role of every group is set, so nothing of
-// an application palette shows through.
+// The palette every window of the program is painted with, set by the
+// application object (choosePalette()). Every role of every group is set,
+// so nothing of the application's palette shows through.
 const QPalette& systemPalette();
+void setSystemPalette(const QPalette& palette);
+
+// The classic light system colours.
+const QPalette& classicPalette();
 
 // A colour as the layouts name it: either fixed, or one of the system
 // colours, taken from systemPalette() when it is used. Two system colours
@@ -33,7 +40,9 @@ public:
     }
 
     bool isSystem() const { return role_ != QPalette::NoRole; }
-    QColor toQColor() const;
+    QColor toQColor() const { return toQColor(systemPalette()); }
+    // As it would be painted with `palette` as the system palette.
+    QColor toQColor(const QPalette& palette) const;
 
     friend constexpr bool operator==(TColor, TColor) = default;
 
@@ -55,5 +64,33 @@ inline constexpr TColor clLime { 0x00FF00 };
 inline constexpr TColor clWindow = TColor::system(QPalette::Base);
 inline constexpr TColor clWindowText = TColor::system(QPalette::WindowText);
 inline constexpr TColor clBtnFace = TColor::system(QPalette::Button);
+
+// A text as a window draws it: in `ink` on `ground`.
+struct DrawnText {
+    TColor ink;
+    TColor ground;
+};
+
+// WCAG's contrast ratio of two colours, from 1 to 21.
+double contrast(QColor a, QColor b);
+
+// The desktop's palette, whole, where each of `texts` stands out from its
+// ground in it by at least 4.5 : 1, as WCAG asks of text; otherwise the
+// classic palette, whole. The windows' own colours are fixed, and a dark
+// scheme's white text on the exercise window's yellow cannot be read; a
+// mix of the two palettes would be neither the desktop's nor the classic
+// look.
+QPalette choosePalette(const QPalette& desktop, std::span<const DrawnText> texts);
+
+// Paints each role of `widget` in its colour, now and whenever the widget
+// is painted again (paintAgain()).
+void paintRoles(
+    QWidget* widget, std::initializer_list<std::pair<QPalette::ColorRole, TColor>> roles);
+
+// Gives `widget` its palette again: a window the system palette, any other
+// widget its parent's, each with the roles paintRoles() gave it, their
+// system colours taken anew. A platform theme may have set a palette of its
+// own on every widget.
+void paintAgain(QWidget* widget);
 
 } // namespace toolkit

@@ -41,9 +41,7 @@ void applyFont(QWidget* widget, const TFont& font, QPalette::ColorRole textRole)
 
 void applyColor(QWidget* widget, TColor color, QPalette::ColorRole role)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(role, color.toQColor());
-    widget->setPalette(palette);
+    paintRoles(widget, { { role, color } });
 }
 
 void setAccessibleNameOf(QWidget* control, const QString& name)

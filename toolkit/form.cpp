@@ -97,12 +97,11 @@ void TForm::applyLayout(const FormLayout& layout)
     // control exists, so nothing lays itself out again for it.
     if (Application && !Application->MainForm())
         Application->setMainFormFont(font.toQFont());
-    // The system colours from the program's own palette, not the desktop's.
-    QPalette palette = systemPalette();
-    palette.setColor(QPalette::Window, layout.color.toQColor());
-    for (auto role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text })
-        palette.setColor(role, font.color.toQColor());
-    setPalette(palette);
+    paintRoles(this,
+        { { QPalette::Window, layout.color },
+            { QPalette::WindowText, font.color },
+            { QPalette::ButtonText, font.color },
+            { QPalette::Text, font.color } });
 
     outer_ = withinReach(layout.bounds);
     move(outer_.topLeft());

@@ -83,6 +83,11 @@ template <class F> struct ControlRow {
 
 namespace detail {
 
+template <class M> struct MemberType;
+template <class T, class F> struct MemberType<T F::*> {
+    using type = T;
+};
+
 template <class F, class T> void bindClick(F& form, T* control, void (F::*handler)())
 {
     if (!handler)
@@ -165,6 +170,35 @@ void make(F& form,
 }
 
 } // namespace detail
+
+// The texts a form's layout draws in or on system colours, each in its
+// font's colour on what it stands on: a label on its own colour or its
+// window's, a button on the face, a text box on its own colour or the
+// text-box colour.
+template <class F>
+std::vector<DrawnText> drawnTexts(const FormLayout& form, std::span<const ControlRow<F>> rows)
+{
+    std::vector<DrawnText> texts;
+    for (const auto& row : rows) {
+        const TColor ink = row.font ? row.font->color : form.font.color;
+        std::visit(
+            [&](auto member) {
+                using T
+                    = std::remove_pointer_t<typename detail::MemberType<decltype(member)>::type>;
+                std::optional<TColor> ground;
+                if constexpr (std::is_same_v<T, TLabel>)
+                    ground = row.color.value_or(form.color);
+                else if constexpr (std::is_base_of_v<QAbstractButton, T>)
+                    ground = clBtnFace;
+                else if constexpr (std::is_same_v<T, TEdit> || std::is_same_v<T, TMemo>)
+                    ground = row.color.value_or(clWindow);
+                if (ground && (ink.isSystem() || ground->isSystem()))
+                    texts.push_back({ ink, *ground });
+            },
+            row.member);
+    }
+    return texts;
+}
 
 template <class F>
 void build(F& form,

@@ -12,6 +12,10 @@ namespace {
 using namespace toolkit;
 using F = TFormabout;
 
+// The memo's text, on either colour it blinks between.
+constexpr TFont memoFont { "MS Sans Serif", 11, TFontStyle::Bold, clWindowText };
+constexpr TColor blinkColours[] = { clWindow, clLime };
+
 const FormLayout form {
     .name = "Formabout",
     .caption = "",
@@ -39,8 +43,8 @@ const auto controls = std::to_array<ControlRow<F>>({
                 "https://addendi.example.org\n"
                 "email: autori@example.org",
         .accessibleName = "presentazione",
-        .font = TFont { "MS Sans Serif", 11, TFontStyle::Bold, clWindowText },
-        .color = clWindow,
+        .font = memoFont,
+        .color = blinkColours[0],
         .tabOrder = 0 },
     { .member = &F::BitBtn1,
         .name = "BitBtn1",
@@ -59,6 +63,14 @@ const auto controls = std::to_array<ControlRow<F>>({
 
 } // namespace
 
+std::vector<DrawnText> TFormabout::drawnTexts()
+{
+    std::vector<DrawnText> texts = toolkit::drawnTexts<F>(form, controls);
+    for (const TColor ground : blinkColours)
+        texts.push_back({ memoFont.color, ground });
+    return texts;
+}
+
 TFormabout::TFormabout()
 {
     build<F>(*this, form, controls);
@@ -66,8 +78,9 @@ TFormabout::TFormabout()
 
 void TFormabout::Timer1Timer()
 {
-    if (Memo1->color() == clWindow)
-        Memo1->setColor(clLime);
-    else if (Memo1->color() == clLime)
-        Memo1->setColor(clWindow);
+    const auto [window, lime] = blinkColours;
+    if (Memo1->color() == window)
+        Memo1->setColor(lime);
+    else if (Memo1->color() == lime)
+        Memo1->setColor(window);
 }

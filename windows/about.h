@@ -7,6 +7,8 @@
 #include <toolkit/memo.h>
 #include <toolkit/timer.h>
 
+#include <vector>
+
 // Introduces the program's authors: a picture and four lines in a box whose
 // background blinks, from start-up to exit, shown or not.
 class TFormabout : public toolkit::TForm {
@@ -14,6 +16,9 @@ class TFormabout : public toolkit::TForm {
 
 public:
     TFormabout();
+
+    // The texts this window draws in or on system colours.
+    static std::vector<toolkit::DrawnText> drawnTexts();
 
     toolkit::TImage* Image1 = nullptr;
     toolkit::TMemo* Memo1 = nullptr;

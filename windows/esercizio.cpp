@@ -200,6 +200,11 @@ const auto controls = std::to_array<ControlRow<F>>({
 
 } // namespace
 
+std::vector<DrawnText> TFormesercizio::drawnTexts()
+{
+    return toolkit::drawnTexts<F>(form, controls);
+}
+
 TFormesercizio::TFormesercizio()
 {
     build<F>(*this, form, controls);

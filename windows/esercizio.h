@@ -9,6 +9,8 @@
 #include <toolkit/graphics.h>
 #include <toolkit/label.h>
 
+#include <vector>
+
 #include <string>
 #include <utility>
 
@@ -24,6 +26,9 @@ class TFormesercizio : public toolkit::TForm {
 
 public:
     TFormesercizio();
+
+    // The texts this window draws in or on system colours.
+    static std::vector<toolkit::DrawnText> drawnTexts();
 
     toolkit::TBevel* Bevel2 = nullptr;
     toolkit::TBevel* Bevel1 = nullptr;

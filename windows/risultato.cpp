@@ -74,6 +74,11 @@ const auto controls = std::to_array<ControlRow<F>>({
 
 } // namespace
 
+std::vector<DrawnText> TFormrisultato::drawnTexts()
+{
+    return toolkit::drawnTexts<F>(form, controls);
+}
+
 TFormrisultato::TFormrisultato()
 {
     build<F>(*this, form, controls, &F::FormShow);

@@ -5,6 +5,8 @@
 #include <toolkit/form.h>
 #include <toolkit/label.h>
 
+#include <vector>
+
 // Tells the child whether the two numbers give the target. It judges again
 // every time it becomes the active window, not only when it is shown.
 class TFormrisultato : public toolkit::TForm {
@@ -12,6 +14,9 @@ class TFormrisultato : public toolkit::TForm {
 
 public:
     TFormrisultato();
+
+    // The texts this window draws in or on system colours.
+    static std::vector<toolkit::DrawnText> drawnTexts();
 
     toolkit::TLabel* Label1 = nullptr;
     toolkit::TLabel* Label2 = nullptr;

@@ -30,6 +30,7 @@ from desktop import (  # noqa: E402
     inside,
     is_ink,
     laid_out,
+    layout,
     mask_of,
     middle_target,
     program_and_arguments,
@@ -138,6 +139,32 @@ def qt6ct(folder, scheme, style):
     }
 
 
+def rgb(name):
+    """ "#rrggbb" as (r, g, b)."""
+    return tuple(int(name[i : i + 2], 16) for i in (1, 3, 5))
+
+
+# The system colours the program falls back to, as it states them.
+CLASSIC = {name: rgb(colour) for name, colour in layout()["classicColours"].items()}
+
+# The roles of a Qt palette, in the order of their numbers, which qt6ct's
+# schemes list their colours in.
+PALETTE_ROLES = (
+    "WindowText Button Light Midlight Dark Mid Text BrightText ButtonText Base Window Shadow "
+    "Highlight HighlightedText Link LinkVisited AlternateBase NoRole ToolTipBase ToolTipText "
+    "PlaceholderText"
+).split()
+
+
+def scheme_colours(scheme):
+    """The active colours of one of the schemes qt6ct ships, by role."""
+    with open(f"/usr/share/qt6ct/colors/{scheme}.conf", encoding="utf-8") as f:
+        line = next(line for line in f if line.startswith("active_colors="))
+    colours = [c.strip() for c in line.split("=", 1)[1].split(",")]
+    # "#aarrggbb"
+    return {role: rgb("#" + c[3:]) for role, c in zip(PALETTE_ROLES, colours)}
+
+
 def settled_frame(window, expected, timeout=2.0):
     """The window's frame once it is `expected`, or as it still is after
     `timeout`: Qt fits the client area to the frame only after the window
@@ -191,7 +218,11 @@ class DesktopTest(unittest.TestCase):
 
     # Scenarios on a desktop whose qt6ct gives the programs a colour scheme
     # and a style of its own.
-    QT6CT = {"test_dark_desktop_scheme": ("darker", "Fusion")}
+    QT6CT = {
+        "test_dark_desktop_scheme": ("darker", "Fusion"),
+        "test_light_desktop_scheme_then_dark_then_light": ("simple", "Fusion"),
+        "test_cream_desktop_scheme": ("sand", "Fusion"),
+    }
 
     # The target that a scenario's program draws from its start, where it
     # is not MIDDLE; a scenario may pin others as it goes.
@@ -1179,17 +1210,6 @@ class DesktopTest(unittest.TestCase):
             ("ESCI", self.main.rect(grow(ESCI, -4))),
         ]
 
-    def assert_memo_readable(self, about):
-        """The memo's text on each of the two colours it blinks between."""
-        sample = about.at(MEMO[0] + MEMO[2] - 8, MEMO[1] + 4)
-        memo = about.rect(grow(MEMO, -3))
-        first = self.shot("the memo")
-        self.assert_readable(first, [("the memo", memo)])
-        second = self.desktop.wait_shot(
-            lambda im: im.pixel(*sample) != first.pixel(*sample), "the memo blinking", timeout=10
-        )
-        self.assert_readable(second, [("the memo blinking", memo)])
-
     def assert_box_readable(self):
         """The message box's text, "?" not being a number."""
         self.press_vai()
@@ -1202,36 +1222,88 @@ class DesktopTest(unittest.TestCase):
         self.close_with_return(box)
         self.main.wait_focus()
 
-    def test_dark_desktop_scheme(self):
-        """Under qt6ct's "darker" colour scheme every text reads as on a light
-        desktop, and still once the desktop has changed its scheme and its
-        style while the program runs."""
+    def about_colours(self, about, scheme):
+        """Waits for the about window's face and its memo in `scheme`'s
+        colours, or in the classic ones where `scheme` is None, the memo
+        blinking between its ground and lime; returns a shot of each
+        colour of the memo."""
+        colours = scheme_colours(scheme) if scheme else None
+        face, ground = (
+            (colours["Button"], colours["Base"])
+            if colours
+            else (CLASSIC["face"], CLASSIC["textBox"])
+        )
+        what = f"the colours of {scheme}" if scheme else "the classic colours"
+        face_at = about.at(8, about.client()[3] - 8)
+        memo_at = about.at(MEMO[0] + MEMO[2] - 8, MEMO[1] + 4)
+
+        def shows(memo):
+            return lambda im: im.pixel(*face_at) == face and im.pixel(*memo_at) == memo
+
+        first = self.desktop.wait_shot(shows(ground), f"the about window in {what}", timeout=10)
+        second = self.desktop.wait_shot(shows(LIME), "the memo blinking to lime", timeout=10)
+        return first, second
+
+    def assert_in_scheme(self, about, scheme):
+        """Every text readable, on the system colours of `scheme`, or on the
+        classic ones where that is None."""
+        for image in self.about_colours(about, scheme):
+            self.assert_readable(image, self.main_texts())
+            self.assert_readable(image, [("the memo", about.rect(grow(MEMO, -3)))])
+        self.main.click(4, 4)
+        self.main.wait_focus()
+        self.assert_box_readable()
+
+    def change_scheme(self, scheme, style="Fusion"):
+        updates = self.desktop.log("app").count("updating settings")
+        qt6ct(self.qt6ct_folder, scheme, style)
+        wait_for(
+            lambda: self.desktop.log("app").count("updating settings") > updates,
+            "qt6ct to see the new scheme",
+            timeout=2 * TIMEOUT,
+        )
+
+    def open_about_clear(self):
         wait_for(lambda: "using qt6ct plugin" in self.desktop.log("app"), "qt6ct in the program")
         self.choose(PLUS)
         about = self.open_about()
         # Clear of the exercise window.
         self.move(about, 640, 560)
-        self.assert_readable(self.shot("the texts under darker"), self.main_texts())
-        self.assert_memo_readable(about)
-        self.main.click(4, 4)
-        self.main.wait_focus()
-        self.assert_box_readable()
+        return about
+
+    def test_dark_desktop_scheme(self):
+        """Under qt6ct's "darker" colour scheme every text reads as on a light
+        desktop, in the classic colours, and still once the desktop has
+        changed its scheme and its style while the program runs."""
+        about = self.open_about_clear()
+        self.assert_in_scheme(about, None)
 
         esci = self.main.rect(ESCI)
         before = self.shot("before the change").pixels(esci)
-        qt6ct(self.qt6ct_folder, "waves", "Windows")
-        wait_for(
-            lambda: "updating settings" in self.desktop.log("app"),
-            "qt6ct to see the new scheme",
-            timeout=2 * TIMEOUT,
-        )
+        self.change_scheme("waves", "Windows")
         image = self.desktop.wait_shot(
             lambda im: im.pixels(esci) != before, "the buttons in the new style"
         )
         self.assertEqual(image.pixel(*self.main.at(4, 4)), YELLOW, "the window's own colour")
-        self.assert_readable(image, self.main_texts())
-        self.assert_memo_readable(about)
-        self.assert_box_readable()
+        self.assert_in_scheme(about, None)
+
+    def test_light_desktop_scheme_then_dark_then_light(self):
+        """Under qt6ct's "simple" scheme the system colours are the
+        desktop's; changed to "darker" while the program runs, the classic
+        ones; and back to "simple", the desktop's again."""
+        about = self.open_about_clear()
+        steps = (("simple", True), ("darker", False), ("simple", True))
+        for step, (scheme, followed) in enumerate(steps):
+            with self.subTest(scheme=scheme, step=step):
+                if step:
+                    self.change_scheme(scheme)
+                self.assert_in_scheme(about, scheme if followed else None)
+
+    def test_cream_desktop_scheme(self):
+        """Under qt6ct's "sand" scheme the memo blinks between the desktop's
+        cream and lime, on the desktop's face."""
+        about = self.open_about_clear()
+        self.assert_in_scheme(about, "sand")
 
     def test_about_window(self):
         self.choose(PLUS)

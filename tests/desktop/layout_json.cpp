@@ -12,7 +12,9 @@
 // screen reader meets them. Bounds are [left, top, width, height]. Beside
 // the forms, "largestTarget": the targets run from 0 to it; and
 // "targetTimes": for each target, a UTC time of day in milliseconds at
-// which choosing a sign draws it.
+// which choosing a sign draws it; and "classicColours", the system colours
+// the windows fall back to on a desktop whose own would not stand out:
+// "face", "window" (a box's ground) and "textBox", as "#rrggbb".
 
 #include <about.h>
 #include <esercizio.h>
@@ -23,6 +25,7 @@
 
 #include <toolkit/accessible.h>
 #include <toolkit/application.h>
+#include <toolkit/colors.h>
 #include <toolkit/form.h>
 
 #include <QApplication>
@@ -146,6 +149,11 @@ int main(int argc, char** argv)
     }
     forms.insert(QStringLiteral("largestTarget"), exercise::largestTarget);
     forms.insert(QStringLiteral("targetTimes"), targetTimes());
+    const QPalette& classic = toolkit::classicPalette();
+    forms.insert(QStringLiteral("classicColours"),
+        QJsonObject { { "face", classic.color(QPalette::Button).name() },
+            { "window", classic.color(QPalette::Window).name() },
+            { "textBox", classic.color(QPalette::Base).name() } });
 
     QSaveFile file(QString::fromLocal8Bit(output));
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(forms).toJson()) < 0

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program.h"
 
+#include <support/row_name.h>
+
+#include <memory>
+
 namespace {
 
 using namespace testinput;
@@ -89,5 +93,72 @@ TEST_F(AboutWindow, AltCClosesAndPlainCOnlyFromTheButton)
     press(Qt::Key_C);
     EXPECT_FALSE(Formabout->isVisible());
 }
+
+// The program's own start-up makes the about window at the first handler,
+// on a clock the test moves on; its timer beats from start-up all the same.
+struct Opening {
+    const char* name;
+    // Milliseconds after start-up.
+    qint64 at;
+    // What the ticks until then leave.
+    bool lime;
+};
+
+class AboutWindowMadeLate : public testing::TestWithParam<Opening> {
+protected:
+    qint64 now = 0;
+    std::unique_ptr<toolkit::TApplication> app = std::make_unique<toolkit::TApplication>();
+    testsupport::SeenBoxes boxes;
+
+    void SetUp() override
+    {
+        app->setClock([this] { return now; });
+        app->setDefersDressing(true);
+        // Left from the windows of an earlier test.
+        Formabout = nullptr;
+        createForms();
+        Formesercizio->Show();
+        ASSERT_TRUE(waitActive(Formesercizio));
+        ASSERT_EQ(Formabout, nullptr) << "made before the first handler";
+    }
+};
+
+TEST_P(AboutWindowMadeLate, BlinksOnTheBeatOfStartUp)
+{
+    constexpr qint64 beat = 500;
+    now = GetParam().at;
+    for (auto* button : Formesercizio->findChildren<toolkit::TSpeedButton*>())
+        if (button->text() == "+")
+            click(button);
+    click(Formesercizio->Btn1);
+    ASSERT_TRUE(waitActive(Formabout));
+    EXPECT_EQ(Formabout->Timer1->interval(), beat);
+    const bool lime = GetParam().lime;
+    EXPECT_EQ(Formabout->Memo1->color(), lime ? clLime : clWindow);
+
+    const qint64 next = (now / beat + 1) * beat;
+    EXPECT_EQ(Formabout->Timer1->nextTick(), next);
+    // Woken early, as a coarse timer may be: nothing falls yet.
+    now = next - 1;
+    Formabout->Timer1->catchUp();
+    EXPECT_EQ(Formabout->Memo1->color(), lime ? clLime : clWindow);
+    // Woken late, past the tick after: both fall.
+    now = next + beat + beat / 2;
+    Formabout->Timer1->catchUp();
+    EXPECT_EQ(Formabout->Memo1->color(), lime ? clLime : clWindow);
+    EXPECT_EQ(Formabout->Timer1->nextTick(), next + 2 * beat);
+    now = next + 2 * beat;
+    Formabout->Timer1->catchUp();
+    EXPECT_EQ(Formabout->Memo1->color(), lime ? clWindow : clLime);
+}
+
+INSTANTIATE_TEST_SUITE_P(Openings,
+    AboutWindowMadeLate,
+    testing::Values(Opening { "before_the_first_tick", 250, false },
+        Opening { "after_the_first_tick", 750, true },
+        Opening { "on_the_second_tick", 1000, false },
+        Opening { "a_quarter_second_after_the_third", 1750, true },
+        Opening { "an_hour_on", 3600 * 1000 + 250, false }),
+    RowName {});
 
 } // namespace

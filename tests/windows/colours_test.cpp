@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's texts on a desktop with a dark palette, as a child sees
-// them: each at least 4.5 : 1 against its ground, as on a light desktop.
-// The palette is dark before the windows are built, as a platform theme
-// sets it at start-up, and turns dark again while they are up, as when the
-// desktop changes its colour scheme.
+// The program's texts on desktops of several colour schemes, as a child
+// sees them: each at least 4.5 : 1 against its ground. The system colours
+// are the desktop's where every text stands out in them, the classic light
+// ones otherwise, whole either way. The desktop has its scheme before the
+// windows are built, as a platform theme gives it at start-up, and changes
+// it while they are up, as qt6ct does: on the application and on every
+// widget.
 #include "program.h"
 
 #include <support/row_name.h>
 
+#include <toolkit/colors.h>
 #include <toolkit/control.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -21,6 +25,9 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -109,25 +116,97 @@ Drawn drawnOn(QWidget* control)
     return drawnIn(image, image.rect());
 }
 
-// Desktop palettes of white text on dark greys: qt6ct's "darker" colours,
-// and darker still.
-QPalette darkPalette(int shade)
-{
-    return QPalette(QColor(shade + 0x20, shade + 0x20, shade + 0x23), QColor(shade, shade, shade));
-}
+// Desktop colour schemes, as qt6ct gives them; "darkest" is darker still,
+// and "faint" a light one whose grey button texts are too pale.
+struct Scheme {
+    const char* name;
+    QRgb window;
+    QRgb windowText;
+    QRgb base;
+    QRgb text;
+    QRgb button;
+    QRgb buttonText;
+    // Whether every text of the windows stands out in it.
+    bool followed;
 
-// Dark from before the windows are built; the desktop's palette again after.
-class DarkAtStart {
-protected:
-    DarkAtStart()
+    QPalette palette() const
     {
-        QApplication::setPalette(darkPalette(0x22));
-        EXPECT_EQ(QGuiApplication::palette().color(QPalette::WindowText), QColor(Qt::white));
+        QPalette palette { QColor::fromRgb(button), QColor::fromRgb(window) };
+        palette.setColor(QPalette::WindowText, QColor::fromRgb(windowText));
+        palette.setColor(QPalette::Base, QColor::fromRgb(base));
+        palette.setColor(QPalette::Text, QColor::fromRgb(text));
+        palette.setColor(QPalette::ButtonText, QColor::fromRgb(buttonText));
+        return palette;
     }
-    ~DarkAtStart() { QApplication::setPalette(desktop_); }
+};
+
+constexpr Scheme simple {
+    "simple", 0xEFEBE7, 0x000000, 0xFFFFFF, 0x000000, 0xEFEBE7, 0x000000, true
+};
+constexpr Scheme sand { "sand", 0xFFFFDC, 0x000000, 0xFFFFDC, 0x000000, 0xFFFFDC, 0x000000, true };
+constexpr Scheme darker {
+    "darker", 0x222020, 0xFFFFFF, 0x3D3D3D, 0xFFFFFF, 0x424245, 0xFFFFFF, false
+};
+constexpr Scheme darkest {
+    "darkest", 0x101010, 0xFFFFFF, 0x101010, 0xFFFFFF, 0x303033, 0xFFFFFF, false
+};
+constexpr Scheme faint {
+    "faint", 0xEFEBE7, 0x000000, 0xFFFFFF, 0x000000, 0xEFEBE7, 0x999999, false
+};
+
+// The scheme a desktop starts with, then those it changes to while the
+// program runs.
+struct Desktop {
+    const char* name;
+    std::vector<Scheme> schemes;
+};
+
+const Desktop desktops[] = {
+    { "simple_then_darker_then_simple", { simple, darker, simple } },
+    { "sand_then_darkest", { sand, darkest } },
+    { "darker_then_sand", { darker, sand } },
+    { "faint_then_simple", { faint, simple } },
+};
+
+// The desktop's scheme from before the windows are built; the desktop's
+// palette again after.
+class DesktopAtStart {
+protected:
+    explicit DesktopAtStart(const Desktop& desktop)
+        : desktop_(desktop)
+    {
+        QApplication::setPalette(desktop.schemes.front().palette());
+    }
+    ~DesktopAtStart() { QApplication::setPalette(original_); }
+
+    // Each scheme the desktop has, the first as it is at start-up, the
+    // others changed to while the program runs; `look` after each.
+    void inEachScheme(const std::function<void(const Scheme&)>& look)
+    {
+        for (std::size_t i = 0; i < desktop_.schemes.size(); ++i) {
+            const Scheme& scheme = desktop_.schemes[i];
+            SCOPED_TRACE(scheme.name);
+            if (i > 0)
+                changeTo(scheme.palette());
+            look(scheme);
+        }
+    }
 
 private:
-    QPalette desktop_ = QGuiApplication::palette();
+    // As qt6ct does it: the application's palette, then every widget's;
+    // the program follows once that is done.
+    static void changeTo(const QPalette& palette)
+    {
+        QSignalSpy chosen(Application, &toolkit::TApplication::systemPaletteChosen);
+        QApplication::setPalette(palette);
+        for (QWidget* widget : QApplication::allWidgets())
+            widget->setPalette(palette);
+        EXPECT_TRUE(testinput::waitFor([&] { return !chosen.isEmpty(); }))
+            << "the program did not follow the change";
+    }
+
+    const Desktop& desktop_;
+    QPalette original_ = QGuiApplication::palette();
 };
 
 struct Text {
@@ -135,56 +214,6 @@ struct Text {
     // Brings the text on screen as a child would, and reads how it is drawn.
     std::function<Drawn()> look;
 };
-
-class DarkDesktop : protected DarkAtStart,
-                    public ProgramTest,
-                    public testing::WithParamInterface<Text> {
-protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        choose('+');
-    }
-};
-
-TEST_P(DarkDesktop, EveryTextStandsOutFromItsGround)
-{
-    for (const char* when : { "dark from the start", "turned darker while running" }) {
-        SCOPED_TRACE(when);
-        const Drawn drawn = GetParam().look();
-        EXPECT_GE(drawn.ratio(), 4.5)
-            << drawn.ink.name().toStdString() << " on " << drawn.ground.name().toStdString();
-        QApplication::setPalette(darkPalette(0x10));
-    }
-}
-
-using DarkDesktopWindows = DarkDesktop;
-
-// Qt's own windows too: the boxes, and the menu of a text box, look as the
-// program's windows do, whatever the desktop's palette.
-TEST_F(DarkDesktopWindows, BoxesAndMenusTakeTheProgramsPalette)
-{
-    auto expectSystemPalette = [](const QWidget& window) {
-        for (const auto role : { QPalette::Window,
-                 QPalette::WindowText,
-                 QPalette::Base,
-                 QPalette::Text,
-                 QPalette::Button,
-                 QPalette::ButtonText,
-                 QPalette::Highlight,
-                 QPalette::HighlightedText })
-            EXPECT_EQ(window.palette().color(role).name().toStdString(),
-                toolkit::systemPalette().color(role).name().toStdString())
-                << window.objectName().toStdString() << ", role " << role;
-    };
-    QApplication::setPalette(darkPalette(0x10));
-    {
-        const testsupport::BoxHookScope look(expectSystemPalette);
-        ShowMessage(QStringLiteral("abc  non è un numero!"));
-        Application->ShowException(QStringLiteral("'?' is not a valid integer value"));
-    }
-    testsupport::lookAtContextMenu(Formesercizio->Edit2, expectSystemPalette);
-}
 
 Drawn control(QWidget* form, const char* name)
 {
@@ -255,24 +284,128 @@ Drawn textBoxMenu()
     return drawn;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts,
-    DarkDesktop,
-    testing::Values(Text { "heading", [] { return control(Formesercizio, "Label3"); } },
-        Text { "equals_sign", [] { return control(Formesercizio, "Label9"); } },
-        Text { "plus", [] { return control(Formesercizio, "SpeedButton1"); } },
-        Text { "minus", [] { return control(Formesercizio, "SpeedButton2"); } },
-        Text { "vai", [] { return control(Formesercizio, "SpeedButton7"); } },
-        Text { "esci", [] { return control(Formesercizio, "Button1"); } },
-        Text { "cancella", [] { return control(Formesercizio, "Button2"); } },
-        Text { "a_proposito", [] { return control(Formesercizio, "Btn1"); } },
-        Text { "result_button", resultButton },
-        Text { "memo", [] { return aboutControl("Memo1"); } },
-        Text { "memo_on_lime", memoOnLime },
-        Text { "chiudi", [] { return aboutControl("BitBtn1"); } },
-        Text { "message_box", [] { return box(toolkit::TMessageDialog::Kind::Message, "Text"); } },
-        Text { "error_box", [] { return box(toolkit::TMessageDialog::Kind::Error, "Text"); } },
-        Text { "box_ok", [] { return box(toolkit::TMessageDialog::Kind::Message, "OK"); } },
-        Text { "text_box_menu", textBoxMenu }),
-    RowName {});
+using DesktopAndText = std::tuple<Desktop, Text>;
+
+class EveryText : protected DesktopAtStart,
+                  public ProgramTest,
+                  public testing::WithParamInterface<DesktopAndText> {
+protected:
+    EveryText()
+        : DesktopAtStart(std::get<0>(GetParam()))
+    {
+    }
+
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        choose('+');
+    }
+};
+
+TEST_P(EveryText, StandsOutFromItsGround)
+{
+    inEachScheme([](const Scheme&) {
+        const Drawn drawn = std::get<1>(GetParam()).look();
+        EXPECT_GE(drawn.ratio(), 4.5)
+            << drawn.ink.name().toStdString() << " on " << drawn.ground.name().toStdString();
+    });
+}
+
+const Text texts[] = {
+    { "heading", [] { return control(Formesercizio, "Label3"); } },
+    { "equals_sign", [] { return control(Formesercizio, "Label9"); } },
+    { "plus", [] { return control(Formesercizio, "SpeedButton1"); } },
+    { "minus", [] { return control(Formesercizio, "SpeedButton2"); } },
+    { "vai", [] { return control(Formesercizio, "SpeedButton7"); } },
+    { "esci", [] { return control(Formesercizio, "Button1"); } },
+    { "cancella", [] { return control(Formesercizio, "Button2"); } },
+    { "a_proposito", [] { return control(Formesercizio, "Btn1"); } },
+    { "result_button", resultButton },
+    { "memo", [] { return aboutControl("Memo1"); } },
+    { "memo_on_lime", memoOnLime },
+    { "chiudi", [] { return aboutControl("BitBtn1"); } },
+    { "message_box", [] { return box(toolkit::TMessageDialog::Kind::Message, "Text"); } },
+    { "error_box", [] { return box(toolkit::TMessageDialog::Kind::Error, "Text"); } },
+    { "box_ok", [] { return box(toolkit::TMessageDialog::Kind::Message, "OK"); } },
+    { "text_box_menu", textBoxMenu },
+};
+
+INSTANTIATE_TEST_SUITE_P(Desktops,
+    EveryText,
+    testing::Combine(testing::ValuesIn(desktops), testing::ValuesIn(texts)),
+    [](const testing::TestParamInfo<DesktopAndText>& row) {
+        return std::string(std::get<0>(row.param).name) + "__" + std::get<1>(row.param).name;
+    });
+
+class SystemColours : protected DesktopAtStart,
+                      public ProgramTest,
+                      public testing::WithParamInterface<Desktop> {
+protected:
+    SystemColours()
+        : DesktopAtStart(GetParam())
+    {
+    }
+};
+
+// The grounds in system colours, as drawn: the about window's face, its
+// memo on either colour it blinks between, a box's.
+TEST_P(SystemColours, AreTheSchemesWhereEveryTextStandsOutOtherwiseTheClassicOnes)
+{
+    choose('+');
+    inEachScheme([](const Scheme& scheme) {
+        const QPalette& classic = toolkit::classicPalette();
+        auto expected = [&](QRgb followed, QPalette::ColorRole role) {
+            return (scheme.followed ? QColor::fromRgb(followed) : classic.color(role))
+                .name()
+                .toStdString();
+        };
+        auto ground = [](const Drawn& drawn) { return drawn.ground.name().toStdString(); };
+        Formabout->Show();
+        ASSERT_TRUE(waitActive(Formabout));
+        const QImage about = Formabout->grab().toImage();
+        EXPECT_EQ(ground(drawnIn(about, about.rect())), expected(scheme.button, QPalette::Button))
+            << "the about window's face";
+        EXPECT_EQ(ground(drawnOn(Formabout->Memo1)), expected(scheme.base, QPalette::Base))
+            << "the memo";
+        Formabout->Timer1->fire();
+        EXPECT_EQ(ground(drawnOn(Formabout->Memo1)), "#00ff00") << "the memo blinking";
+        Formabout->Timer1->fire();
+        EXPECT_EQ(ground(drawnOn(Formabout->Memo1)), expected(scheme.base, QPalette::Base))
+            << "the memo blinking back";
+        EXPECT_EQ(ground(box(toolkit::TMessageDialog::Kind::Message, "Text")),
+            expected(scheme.window, QPalette::Window))
+            << "the message box";
+    });
+}
+
+// Qt's own windows too: the boxes, and the menu of a text box, take the
+// system palette, whatever the desktop's.
+TEST_P(SystemColours, AreTheBoxesAndMenus)
+{
+    auto expectSystemPalette = [](const QWidget& window) {
+        for (const auto role : { QPalette::Window,
+                 QPalette::WindowText,
+                 QPalette::Base,
+                 QPalette::Text,
+                 QPalette::Button,
+                 QPalette::ButtonText,
+                 QPalette::Highlight,
+                 QPalette::HighlightedText })
+            EXPECT_EQ(window.palette().color(role).name().toStdString(),
+                toolkit::systemPalette().color(role).name().toStdString())
+                << window.objectName().toStdString() << ", role " << role;
+    };
+    choose('+');
+    inEachScheme([&](const Scheme&) {
+        {
+            const testsupport::BoxHookScope look(expectSystemPalette);
+            ShowMessage(QStringLiteral("abc  non è un numero!"));
+            Application->ShowException(QStringLiteral("'?' is not a valid integer value"));
+        }
+        testsupport::lookAtContextMenu(Formesercizio->Edit2, expectSystemPalette);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, SystemColours, testing::ValuesIn(desktops), RowName {});
 
 } // namespace
