@@ -2,6 +2,7 @@
 #include "edit.h"
 
 #include "control.h"
+#include "text.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -79,7 +80,7 @@ void TEdit::insertStep(const QString& text)
 // waits for Qt's timeout, and Qt's own paste would read it again.
 void TEdit::pasteFrom(QClipboard::Mode mode)
 {
-    const QString text = QGuiApplication::clipboard()->text(mode);
+    const QString text = textOf(QGuiApplication::clipboard()->mimeData(mode));
     // As Qt's paste, an empty clipboard still takes the selection away.
     if ((!text.isEmpty() || hasSelectedText()) && takes(selectionLength(), text))
         insertStep(text);

@@ -2,6 +2,7 @@
 #include "memo.h"
 
 #include "control.h"
+#include "text.h"
 
 #include <QDropEvent>
 #include <QInputMethodEvent>
@@ -120,12 +121,10 @@ bool TMemo::canInsertFromMimeData(const QMimeData* source) const
     return source && source->hasText();
 }
 
-// Pastes and drops, from the keyboard, the menu and the mouse. The text is
-// read once: with a clipboard owner that never answers, each read waits
-// for Qt's timeout.
+// Pastes and drops, from the keyboard, the menu and the mouse.
 void TMemo::insertFromMimeData(const QMimeData* source)
 {
-    const QString text = source ? source->text() : QString();
+    const QString text = textOf(source);
     if (!text.isEmpty() && takes(selectedLength(), text))
         insertPlainText(text);
 }

@@ -672,16 +672,18 @@ class Desktop:
 
     # -- windows -----------------------------------------------------------
 
-    def windows(self):
-        """The program's top-level windows that are on screen."""
-        self.check_running()
+    def windows(self, proc=None):
+        """The program's top-level windows that are on screen, or those of
+        `proc`, another program this desktop started."""
+        if proc is None:
+            self.check_running()
         out = self.run(
             "xdotool",
             "search",
             "--all",
             "--onlyvisible",
             "--pid",
-            str(self.app.pid),
+            str((proc or self.app).pid),
             "--name",
             "",
             check=False,
