@@ -7,7 +7,7 @@ namespace toolkit {
 
 bool TextLimit::takes(qsizetype removed, const QString& added)
 {
-    if (textLength() - removed + lengthOf(added) <= most_)
+    if (added.isValidUtf16() && textLength() - removed + lengthOf(added) <= most_)
         return true;
     QApplication::beep();
     refused();

@@ -9,7 +9,9 @@ namespace toolkit {
 // a key, a paste, a drop, an input method or a screen reader's edit: what
 // would make it longer is refused whole, with a beep, before the box
 // changes, so its text and its undo stay as they were. Qt's own cap would
-// keep what fits, and could split a character in two.
+// keep what fits, and could split a character in two. So is a text with
+// half a character: Qt's bridge to AT-SPI cuts one so when it is given its
+// length in characters, not in UTF-16 code units.
 class TextLimit {
 public:
     // Whether `added` in place of `removed` characters of the text fits;

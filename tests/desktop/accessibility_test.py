@@ -570,10 +570,12 @@ class ReaderTest(Reader, unittest.TestCase):
         def text(node):
             return node.queryText().getText(0, -1)
 
-        def insert(node, added):
+        def insert(node, added, length=None):
             # Qt's bridge takes the length in UTF-16 code units.
             node.queryEditableText().insertText(
-                node.queryText().caretOffset, added, len(added.encode("utf-16-le")) // 2
+                node.queryText().caretOffset,
+                added,
+                len(added.encode("utf-16-le")) // 2 if length is None else length,
             )
 
         second.queryEditableText().setTextContents("3")
@@ -591,6 +593,10 @@ class ReaderTest(Reader, unittest.TestCase):
         first.queryEditableText().setTextContents("")
         self.assertEqual(text(first), "")
         insert(first, "1" * (box_most - 1) + "\U0001f600")
+        self.assertEqual(text(first), "", "half an emoji came in")
+        # Its length given in characters, as a tool may count it: Qt's
+        # bridge keeps half the emoji.
+        insert(first, "7\U0001f600", length=2)
         self.assertEqual(text(first), "", "half an emoji came in")
         self.desktop.key("ctrl+z")
         wait_for(polled(lambda: text(first) == before), f"{before!r} back in the first box")
