@@ -140,6 +140,14 @@ public:
         return QAccessibleWidget::text(type);
     }
 
+    void setText(QAccessible::Text type, const QString& text) override
+    {
+        if (type == QAccessible::Value)
+            replaceText(0, characterCount(), text);
+        else
+            QAccessibleWidget::setText(type, text);
+    }
+
     QString text(int startOffset, int endOffset) const override
     {
         const QString all = typed();
@@ -230,7 +238,20 @@ public:
 
     void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
 
+    // A screen reader's or a dictation tool's text, weighed as a paste is,
+    // and one step of undo.
+    void replaceText(int startOffset, int endOffset, const QString& text) final
+    {
+        const int start = std::clamp(startOffset, 0, characterCount());
+        const int end = std::clamp(endOffset, start, characterCount());
+        if (limit().takes(end - start, text))
+            write(start, end, text);
+    }
+
 protected:
+    virtual TextLimit& limit() const = 0;
+    // Puts `text` in place of [start, end).
+    virtual void write(int start, int end, const QString& text) = 0;
     // The text as typed, control characters and all.
     virtual QString typed() const = 0;
     virtual bool readOnly() const = 0;
@@ -258,14 +279,6 @@ public:
     explicit EditInterface(TEdit* edit)
         : TextBoxInterface(edit, QAccessible::EditableText)
     {
-    }
-
-    void setText(QAccessible::Text type, const QString& text) override
-    {
-        if (type == QAccessible::Value)
-            edit()->setText(text);
-        else
-            TextBoxInterface::setText(type, text);
     }
 
     int cursorPosition() const override { return edit()->cursorPosition(); }
@@ -328,12 +341,15 @@ public:
         edit()->setCursorPosition(startIndex);
     }
 
-    void replaceText(int startOffset, int endOffset, const QString& text) override
+protected:
+    TextLimit& limit() const override { return *edit(); }
+
+    void write(int start, int end, const QString& text) override
     {
-        edit()->setText(edit()->text().replace(startOffset, endOffset - startOffset, text));
+        edit()->setSelection(start, end - start);
+        edit()->insertStep(text);
     }
 
-protected:
     QString typed() const override { return edit()->text(); }
     bool readOnly() const override { return edit()->isReadOnly(); }
 
@@ -355,14 +371,6 @@ public:
         QAccessible::State state = TextBoxInterface::state();
         state.multiLine = true;
         return state;
-    }
-
-    void setText(QAccessible::Text type, const QString& text) override
-    {
-        if (type == QAccessible::Value)
-            memo()->setPlainText(text);
-        else
-            TextBoxInterface::setText(type, text);
     }
 
     int cursorPosition() const override { return memo()->textCursor().position(); }
@@ -434,15 +442,20 @@ public:
     // Nothing to scroll: what falls below the memo is cut off.
     void scrollToSubstring(int, int) override { }
 
-    void replaceText(int startOffset, int endOffset, const QString& text) override
+protected:
+    TextLimit& limit() const override { return *memo(); }
+
+    void write(int start, int end, const QString& text) override
     {
         QTextCursor cursor(memo()->document());
-        cursor.setPosition(std::clamp(startOffset, 0, characterCount()));
-        cursor.setPosition(std::clamp(endOffset, 0, characterCount()), QTextCursor::KeepAnchor);
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        // Apart from the keys typed before it in the undo history.
+        cursor.beginEditBlock();
         cursor.insertText(text);
+        cursor.endEditBlock();
     }
 
-protected:
     QString typed() const override { return memo()->toPlainText(); }
     bool readOnly() const override { return memo()->isReadOnly(); }
 

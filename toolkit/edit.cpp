@@ -2,6 +2,7 @@
 #include "edit.h"
 
 #include "control.h"
+#include "text.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -17,13 +18,12 @@ namespace toolkit {
 
 TEdit::TEdit(QWidget* parent)
     : QLineEdit(parent)
+    , TextLimit(maxLength)
 {
-    // Every way the user brings text in is weighed before Qt takes it, and
-    // refused whole; Qt's own cap keeps what fits and could split a
-    // character, and stays only for the program's own texts.
+    // Every way the user brings text in is weighed before Qt takes it; Qt's
+    // own cap stays only for the program's own texts.
     setMaxLength(maxLength);
     setFocusPolicy(Qt::StrongFocus);
-    connect(this, &TEdit::textRefused, this, [] { QApplication::beep(); });
 }
 
 void TEdit::setTextFont(const TFont& font)
@@ -59,17 +59,31 @@ void TEdit::focusInEvent(QFocusEvent* event)
     }
 }
 
-bool TEdit::takes(qsizetype removed, qsizetype added)
+void TEdit::insertStep(const QString& text)
 {
-    if (text().size() - removed + added <= maxLength)
-        return true;
-    emit textRefused();
-    return false;
+    // Qt's undo joins an insertion to the keys typed before it unless the
+    // caret moved in between, or a selection goes; an empty box is cleared
+    // for the same mark.
+    if (!hasSelectedText()) {
+        const int at = cursorPosition();
+        if (QLineEdit::text().isEmpty()) {
+            clear();
+        } else {
+            setCursorPosition(at > 0 ? at - 1 : at + 1);
+            setCursorPosition(at);
+        }
+    }
+    insert(text);
 }
 
-bool TEdit::takesPaste(QClipboard::Mode mode, qsizetype removed)
+// The clipboard is read once: with an owner that never answers, each read
+// waits for Qt's timeout, and Qt's own paste would read it again.
+void TEdit::pasteFrom(QClipboard::Mode mode)
 {
-    return takes(removed, QGuiApplication::clipboard()->text(mode).size());
+    const QString text = textOf(QGuiApplication::clipboard()->mimeData(mode));
+    // As Qt's paste, an empty clipboard still takes the selection away.
+    if ((!text.isEmpty() || hasSelectedText()) && takes(selectionLength(), text))
+        insertStep(text);
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event)
@@ -78,22 +92,18 @@ void TEdit::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
-    if (!isReadOnly()) {
-        bool fits = true;
-        if (event->matches(QKeySequence::Paste)) {
-            // Ctrl+Shift+Insert pastes the X selection.
-            const bool selection = QGuiApplication::clipboard()->supportsSelection()
-                && event->key() == Qt::Key_Insert
-                && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
-            fits = takesPaste(
-                selection ? QClipboard::Selection : QClipboard::Clipboard, selectionLength());
-        } else if (const qsizetype typed = typedLength(*event)) {
-            fits = takes(selectionLength(), typed);
-        }
-        if (!fits) {
-            event->accept();
-            return;
-        }
+    if (!isReadOnly() && event->matches(QKeySequence::Paste)) {
+        // Ctrl+Shift+Insert pastes the X selection.
+        const bool selection = QGuiApplication::clipboard()->supportsSelection()
+            && event->key() == Qt::Key_Insert
+            && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+        pasteFrom(selection ? QClipboard::Selection : QClipboard::Clipboard);
+        event->accept();
+        return;
+    }
+    if (!isReadOnly() && typedLength(*event) > 0 && !takes(selectionLength(), event->text())) {
+        event->accept();
+        return;
     }
     QLineEdit::keyPressEvent(event);
 }
@@ -102,7 +112,7 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     const QString commit = event->commitString();
     if (!commit.isEmpty() && !isReadOnly()
-        && !takes(selectionLength() + event->replacementLength(), commit.size())) {
+        && !takes(selectionLength() + event->replacementLength(), commit)) {
         // The composition still ends, with nothing committed.
         QInputMethodEvent rest(event->preeditString(), event->attributes());
         QLineEdit::inputMethodEvent(&rest);
@@ -114,11 +124,12 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event)
 
 void TEdit::mouseReleaseEvent(QMouseEvent* event)
 {
-    // The middle button pastes the X selection in place of nothing: Qt
-    // takes the selection away first.
+    // The middle button pastes the X selection where the press put the
+    // caret, in place of nothing, as Qt's own does.
     if (event->button() == Qt::MiddleButton && !isReadOnly()
-        && QGuiApplication::clipboard()->supportsSelection()
-        && !takesPaste(QClipboard::Selection, 0)) {
+        && QGuiApplication::clipboard()->supportsSelection()) {
+        deselect();
+        pasteFrom(QClipboard::Selection);
         event->accept();
         return;
     }
@@ -129,7 +140,7 @@ void TEdit::dropEvent(QDropEvent* event)
 {
     // Refused before Qt accepts the drop, or the source of a move would
     // delete its text. A drop replaces nothing.
-    if (!isReadOnly() && !takes(0, event->mimeData()->text().size())) {
+    if (!isReadOnly() && !takes(0, event->mimeData()->text())) {
         QDragLeaveEvent leave;
         dragLeaveEvent(&leave);
         event->ignore();
@@ -148,10 +159,7 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event)
         if (!action->text().startsWith(pasteText))
             continue;
         disconnect(action, nullptr, this, nullptr);
-        connect(action, &QAction::triggered, this, [this] {
-            if (takesPaste(QClipboard::Clipboard, selectionLength()))
-                paste();
-        });
+        connect(action, &QAction::triggered, this, [this] { pasteFrom(QClipboard::Clipboard); });
     }
     menu->popup(event->globalPos());
 }

@@ -3,6 +3,7 @@
 
 #include "colors.h"
 #include "fonts.h"
+#include "limit.h"
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -12,7 +13,7 @@ namespace toolkit {
 // A single-line text box that takes any text, unfiltered, up to maxLength
 // characters. Focus from the keyboard or from the program selects the whole
 // text, so typing replaces it; a mouse click only places the caret.
-class TEdit : public QLineEdit {
+class TEdit : public QLineEdit, public TextLimit {
     Q_OBJECT
 
 public:
@@ -29,10 +30,14 @@ public:
     // Focus from the program, the whole text selected: a box that has the
     // focus already gets no focus-in to select it.
     void focusAndSelectAll();
+    // Puts `text` in place of the selection, or at the caret, as one step of
+    // undo of its own, as Qt's paste does; it must fit.
+    void insertStep(const QString& text);
 
 signals:
-    // A key, paste, drop or input method text that would have made the text
-    // longer than maxLength, refused whole: the text stays as it was.
+    // A key, paste, drop, input method or screen reader's text that would
+    // have made the text longer than maxLength, refused whole: the text
+    // stays as it was.
     void textRefused();
 
 protected:
@@ -43,11 +48,11 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
+    qsizetype textLength() const override { return text().size(); }
+    void refused() override { emit textRefused(); }
+
 private:
-    // Whether `added` characters in place of `removed` ones fit; when they
-    // do not, the box refuses them.
-    bool takes(qsizetype removed, qsizetype added);
-    bool takesPaste(QClipboard::Mode mode, qsizetype removed);
+    void pasteFrom(QClipboard::Mode mode);
 };
 
 } // namespace toolkit

@@ -2,8 +2,8 @@
 #include "memo.h"
 
 #include "control.h"
+#include "text.h"
 
-#include <QApplication>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -11,19 +11,9 @@
 
 namespace toolkit {
 
-namespace {
-
-// The characters `text` adds to the document: a Windows line end, two
-// characters, starts one paragraph.
-qsizetype documentLength(const QString& text)
-{
-    return text.size() - text.count(u"\r\n");
-}
-
-} // namespace
-
 TMemo::TMemo(QWidget* parent)
     : QPlainTextEdit(parent)
+    , TextLimit(maxLength)
 {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -32,21 +22,22 @@ TMemo::TMemo(QWidget* parent)
     setTabChangesFocus(true);
     setFocusPolicy(Qt::StrongFocus);
     setColor(color_);
-    connect(this, &TMemo::textRefused, this, [] { QApplication::beep(); });
 }
 
 // Every way the user brings text in is weighed before the document
 // changes: cutting it down afterwards would be undone and redone with the
 // rest, and break both.
-bool TMemo::takes(qsizetype removed, qsizetype added)
+qsizetype TMemo::textLength() const
 {
     // The document counts one more character than the text holds: the end
     // of its last paragraph.
-    const qsizetype length = document()->characterCount() - 1;
-    if (length - removed + added <= maxLength)
-        return true;
-    emit textRefused();
-    return false;
+    return document()->characterCount() - 1;
+}
+
+// A Windows line end, two characters, starts one paragraph.
+qsizetype TMemo::lengthOf(const QString& text) const
+{
+    return text.size() - text.count(u"\r\n");
 }
 
 qsizetype TMemo::selectedLength() const
@@ -63,8 +54,8 @@ void TMemo::keyPressEvent(QKeyEvent* event)
     }
     const bool newLine = event->matches(QKeySequence::InsertParagraphSeparator)
         || event->matches(QKeySequence::InsertLineSeparator);
-    const qsizetype typed = newLine ? 1 : typedLength(*event);
-    if (typed > 0 && !isReadOnly() && !takes(selectedLength(), typed)) {
+    if ((newLine || typedLength(*event) > 0) && !isReadOnly()
+        && !takes(selectedLength(), newLine ? QStringLiteral("\n") : event->text())) {
         event->accept();
         return;
     }
@@ -75,7 +66,7 @@ void TMemo::inputMethodEvent(QInputMethodEvent* event)
 {
     const QString commit = event->commitString();
     if (!commit.isEmpty() && !isReadOnly()
-        && !takes(selectedLength() + event->replacementLength(), documentLength(commit))) {
+        && !takes(selectedLength() + event->replacementLength(), commit)) {
         // The composition still ends, with nothing committed.
         QInputMethodEvent rest(event->preeditString(), event->attributes());
         QPlainTextEdit::inputMethodEvent(&rest);
@@ -93,7 +84,7 @@ void TMemo::dropEvent(QDropEvent* event)
     // nothing.
     const bool within = event->source() == viewport() && event->dropAction() == Qt::MoveAction;
     if (canInsertFromMimeData(event->mimeData()) && !isReadOnly()
-        && !takes(within ? selectedLength() : 0, documentLength(event->mimeData()->text()))) {
+        && !takes(within ? selectedLength() : 0, event->mimeData()->text())) {
         QDragLeaveEvent leave;
         dragLeaveEvent(&leave);
         event->ignore();
@@ -133,10 +124,8 @@ bool TMemo::canInsertFromMimeData(const QMimeData* source) const
 // Pastes and drops, from the keyboard, the menu and the mouse.
 void TMemo::insertFromMimeData(const QMimeData* source)
 {
-    if (!canInsertFromMimeData(source))
-        return;
-    const QString text = source->text();
-    if (!text.isEmpty() && takes(selectedLength(), documentLength(text)))
+    const QString text = textOf(source);
+    if (!text.isEmpty() && takes(selectedLength(), text))
         insertPlainText(text);
 }
 

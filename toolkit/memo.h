@@ -3,6 +3,7 @@
 
 #include "colors.h"
 #include "fonts.h"
+#include "limit.h"
 
 #include <QPlainTextEdit>
 
@@ -12,7 +13,7 @@ namespace toolkit {
 // what falls below its lower edge is cut off. Enter starts a new line; Tab
 // moves the focus on. The user can bring it to at most maxLength
 // characters.
-class TMemo : public QPlainTextEdit {
+class TMemo : public QPlainTextEdit, public TextLimit {
     Q_OBJECT
 
 public:
@@ -31,8 +32,9 @@ public:
     TColor color() const { return color_; }
 
 signals:
-    // A key, paste, drop or input method text that would have made the text
-    // longer than maxLength, refused whole: the text stays as it was.
+    // A key, paste, drop, input method or screen reader's text that would
+    // have made the text longer than maxLength, refused whole: the text
+    // stays as it was.
     void textRefused();
 
 protected:
@@ -42,10 +44,11 @@ protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
 
+    qsizetype textLength() const override;
+    qsizetype lengthOf(const QString& text) const override;
+    void refused() override { emit textRefused(); }
+
 private:
-    // Whether `added` characters in place of `removed` ones fit; when they
-    // do not, the memo refuses them.
-    bool takes(qsizetype removed, qsizetype added);
     qsizetype selectedLength() const;
 
     TColor color_ = clWindow;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "text.h"
 
+#include <QMimeData>
+
 namespace toolkit {
 
 QString withControlPictures(QString text)
@@ -22,6 +24,11 @@ QString withControlPictures(QString text)
 QString isolated(const QString& text)
 {
     return QChar(0x2068) + text + QChar(0x2069);
+}
+
+QString textOf(const QMimeData* data)
+{
+    return data && data->hasText() ? data->text() : QString();
 }
 
 } // namespace toolkit

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QMimeData;
+
 namespace toolkit {
 
 // A text as the program draws it and a screen reader gets it: a control
@@ -15,5 +17,11 @@ QString withControlPictures(QString text);
 // Someone else's text inside a sentence of ours, isolated: a right-to-left
 // mark in it must not turn our words around.
 QString isolated(const QString& text);
+
+// The text that a paste or a drop brings, or none. Whether there is any is
+// asked first: of a clipboard owner that never answers, Qt waits less long
+// for that answer than for the text itself (10 s against 15 on X11); of one
+// that answers, it keeps that answer for reading the text.
+QString textOf(const QMimeData* data);
 
 } // namespace toolkit

@@ -27,6 +27,7 @@ from desktop import (  # noqa: E402
     DesktopError,
     edge_targets,
     layout,
+    max_length,
     middle_target,
     program_and_arguments,
     reading_order,
@@ -555,6 +556,62 @@ class ReaderTest(Reader, unittest.TestCase):
             polled(lambda: memo.queryText().getText(0, -1) == before + nul + "z"),
             "the memo's text with the NUL's picture",
         )
+
+    def test_a_text_set_over_the_bus_obeys_the_limits(self):
+        """A dictation tool or a reader sets a box's text, or puts some in,
+        over the editable text interface: what does not fit is refused
+        whole, and VAI finds the box as it was; what fits is one step of
+        undo, and a refusal leaves the undo as it was."""
+        self.press(self.control(self.main, "push button", "+"))
+        first = self.wait_focus("text", "primo addendo")
+        second = self.control(self.main, "text", "secondo addendo")
+        box_most = max_length("Formesercizio", "Edit1")
+
+        def text(node):
+            return node.queryText().getText(0, -1)
+
+        def insert(node, added, length=None):
+            # Qt's bridge takes the length in UTF-16 code units.
+            node.queryEditableText().insertText(
+                node.queryText().caretOffset,
+                added,
+                len(added.encode("utf-16-le")) // 2 if length is None else length,
+            )
+
+        second.queryEditableText().setTextContents("3")
+        self.wait_text("secondo addendo", "3")
+        before = text(first)
+        first.queryEditableText().setTextContents("0" * box_most + "7")
+        self.assertEqual(text(first), before, "ten thousand zeros and a 7 are no 0")
+        self.press(self.control(self.main, "push button", "VAI"))
+        dialog = self.wait_frame("Addendi", role="alert")
+        told = [c.name.replace("\u2068", "").replace("\u2069", "") for c in meets(dialog)]
+        self.assertIn(f"'{before}' is not a valid integer value.", told)
+        self.press(self.control(dialog, "push button", "OK"))
+        self.wait_focus("text", "primo addendo")
+
+        first.queryEditableText().setTextContents("")
+        self.assertEqual(text(first), "")
+        insert(first, "1" * (box_most - 1) + "\U0001f600")
+        self.assertEqual(text(first), "", "half an emoji came in")
+        # Its length given in characters, as a tool may count it: Qt's
+        # bridge keeps half the emoji.
+        insert(first, "7\U0001f600", length=2)
+        self.assertEqual(text(first), "", "half an emoji came in")
+        self.desktop.key("ctrl+z")
+        wait_for(polled(lambda: text(first) == before), f"{before!r} back in the first box")
+
+        self.press(self.control(self.main, "push button", "A proposito"))
+        self.wait_frame(ABOUT)
+        memo = self.wait_focus("text", "presentazione")
+        before = text(memo)
+        memo_most = max_length("Formabout", "Memo1")
+        for way, too_long in (
+            (lambda: memo.queryEditableText().setTextContents("x" * (memo_most + 1)), "set"),
+            (lambda: insert(memo, "x" * 200_000), "inserted"),
+        ):
+            way()
+            self.assertEqual(text(memo), before, f"a text too long {too_long}")
 
     def read(self, window, form=None):
         """The window and what a reader meets in it, as table rows; with

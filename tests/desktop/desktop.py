@@ -125,6 +125,13 @@ def laid_out(form, control=None):
     return tuple(controls[control]["bounds"])
 
 
+def max_length(form, control):
+    """How long the text of the form's text box may grow, in UTF-16 code
+    units, as the program's toolkit says."""
+    laid_out(form, control)
+    return layout()[form]["controls"][control]["maxLength"]
+
+
 def reading_order(form):
     """The names of the form's controls in the order a screen reader meets
     them, as the program orders them."""
@@ -665,16 +672,18 @@ class Desktop:
 
     # -- windows -----------------------------------------------------------
 
-    def windows(self):
-        """The program's top-level windows that are on screen."""
-        self.check_running()
+    def windows(self, proc=None):
+        """The program's top-level windows that are on screen, or those of
+        `proc`, another program this desktop started."""
+        if proc is None:
+            self.check_running()
         out = self.run(
             "xdotool",
             "search",
             "--all",
             "--onlyvisible",
             "--pid",
-            str(self.app.pid),
+            str((proc or self.app).pid),
             "--name",
             "",
             check=False,

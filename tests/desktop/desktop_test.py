@@ -14,6 +14,7 @@ import os
 import shutil
 import subprocess
 import sys
+import time
 import unittest
 
 # The harness module sits next to this file; no bytecode in the source tree.
@@ -41,6 +42,7 @@ from desktop import (  # noqa: E402
     text_contrast,
     wait_for,
 )
+from xclient import XClient  # noqa: E402
 
 # The program under test, from --program.
 PROGRAM = None
@@ -858,6 +860,58 @@ class DesktopTest(unittest.TestCase):
         self.box_text(image, box, 62, "'?' is not a valid integer value.")
         self.close_with_return(box)
         self.assertEqual(self.desktop.captioned(RESULT), [])
+
+    def test_a_clipboard_owner_that_never_answers(self):
+        """A program that holds the clipboard and the X selection and never
+        answers freezes each paste for no longer than it freezes Qt's own
+        line box: the boxes read the clipboard once, not once to weigh what
+        it holds and again to paste it. Each freeze is Qt's wait for the
+        owner, measured as a window manager asks whether a window answers."""
+        client = XClient(self.desktop.display)
+        self.addCleanup(client.close)
+        self.choose(PLUS)
+        client.hang("CLIPBOARD")
+        client.hang("PRIMARY")
+
+        def frozen(window, give):
+            """How long the program of `window` takes to answer again after
+            `give` gives it input."""
+            if client.answer_time(window.id, TIMEOUT) is None:
+                raise DesktopError(f"{window} does not answer before the paste")
+            start = time.monotonic()
+            give()
+            answered = client.answer_time(window.id, 6 * TIMEOUT)
+            if answered is None:
+                raise DesktopError(f"{window} never answers after the paste")
+            return answered - start
+
+        left, top, width, height = FIRST
+        first = self.main.at(left + width // 2, top + height // 2)
+        freezes = {
+            "box, ctrl+v": frozen(self.main, lambda: client.keys("Control_L", "v")),
+            "box, shift+Insert": frozen(self.main, lambda: client.keys("Shift_L", "Insert")),
+            "box, middle button": frozen(self.main, lambda: client.click(*first, 2)),
+        }
+        about = self.focus_memo()
+        freezes["memo, ctrl+v"] = frozen(about, lambda: client.keys("Control_L", "v"))
+
+        bare = self.desktop.spawn("bare", os.environ["ADDENDI_BARE_LINE_EDIT"])
+
+        def bare_window():
+            return [w for w in self.desktop.windows(bare) if w.caption() == "QLineEdit"]
+
+        (qt_box,) = wait_for(bare_window, "Qt's own line box on screen")
+        qt_box.wait_focus()
+        qt = frozen(qt_box, lambda: client.keys("Control_L", "v"))
+        print(
+            f"\nQt's own line box: {qt:.2f} s",
+            *(f"{w}: {s:.2f} s" for w, s in freezes.items()),
+            sep="\n  ",
+        )
+        self.assertGreater(qt, 1, "the clipboard's owner answered Qt's own box")
+        for way, seconds in freezes.items():
+            with self.subTest(way=way):
+                self.assertLess(seconds, 1.25 * qt, f"frozen {seconds:.1f} s, Qt's own {qt:.1f} s")
 
     def test_alt_chords_on_an_italian_keyboard(self):
         """Alt with a letter or a digit is a command, never text; AltGr is

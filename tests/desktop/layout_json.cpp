@@ -7,8 +7,9 @@
 //     desktop_layout OUTPUT.json
 //
 // Each form by name: its outer bounds on the screen; its controls by
-// name, each with its bounds in the client area and whether it is shown
-// when the form first is; and "readingOrder", their names in the order a
+// name, each with its bounds in the client area, whether it is shown
+// when the form first is and, for a text box, the "maxLength" its text
+// may reach; and "readingOrder", their names in the order a
 // screen reader meets them. Bounds are [left, top, width, height]. Beside
 // the forms, "largestTarget": the targets run from 0 to it; and
 // "targetTimes": for each target, a UTC time of day in milliseconds at
@@ -26,7 +27,9 @@
 #include <toolkit/accessible.h>
 #include <toolkit/application.h>
 #include <toolkit/colors.h>
+#include <toolkit/edit.h>
 #include <toolkit/form.h>
+#include <toolkit/memo.h>
 
 #include <QApplication>
 #include <QByteArray>
@@ -64,9 +67,13 @@ std::optional<QJsonObject> described(const toolkit::TForm& form)
                 qPrintable(form.objectName()));
             return std::nullopt;
         }
-        controls.insert(control->objectName(),
-            QJsonObject {
-                { "bounds", bounds(control->geometry()) }, { "visible", !control->isHidden() } });
+        QJsonObject described { { "bounds", bounds(control->geometry()) },
+            { "visible", !control->isHidden() } };
+        if (qobject_cast<const toolkit::TEdit*>(control))
+            described.insert("maxLength", toolkit::TEdit::maxLength);
+        else if (qobject_cast<const toolkit::TMemo*>(control))
+            described.insert("maxLength", toolkit::TMemo::maxLength);
+        controls.insert(control->objectName(), described);
     }
     QJsonArray read;
     for (const QWidget* control : toolkit::readingOrder(form.canvas()))

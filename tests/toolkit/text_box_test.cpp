@@ -8,6 +8,7 @@
 
 #include <toolkit/application.h>
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMimeData>
@@ -91,7 +92,16 @@ protected:
     }
 };
 
-enum class Way { CtrlV, Menu, Drop, InputMethod };
+enum class Way {
+    CtrlV,
+    Menu,
+    Drop,
+    InputMethod,
+    // A screen reader's or a dictation tool's edits: text put in at the
+    // caret, or the whole text set.
+    ReaderInsert,
+    ReaderValue,
+};
 
 struct Insertion {
     const char* name;
@@ -138,6 +148,16 @@ void insert(const Insertion& row, TextBox& box, const QString& text, bool fits)
         QApplication::sendEvent(box.widget(), &commit);
         break;
     }
+    case Way::ReaderInsert: {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(box.widget());
+        reader->editableTextInterface()->insertText(
+            reader->textInterface()->cursorPosition(), text);
+        break;
+    }
+    case Way::ReaderValue:
+        QAccessible::queryAccessibleInterface(box.widget())
+            ->setText(QAccessible::Value, box.text() + text);
+        break;
     }
 }
 
@@ -190,7 +210,43 @@ INSTANTIATE_TEST_SUITE_P(Ways,
         Insertion { "memo_paste_key", Box::Memo, Way::CtrlV },
         Insertion { "memo_paste_menu", Box::Memo, Way::Menu },
         Insertion { "memo_drop", Box::Memo, Way::Drop },
-        Insertion { "memo_input_method", Box::Memo, Way::InputMethod }),
+        Insertion { "memo_input_method", Box::Memo, Way::InputMethod },
+        Insertion { "edit_reader_insert", Box::Edit, Way::ReaderInsert },
+        Insertion { "edit_reader_value", Box::Edit, Way::ReaderValue },
+        Insertion { "memo_reader_insert", Box::Memo, Way::ReaderInsert },
+        Insertion { "memo_reader_value", Box::Memo, Way::ReaderValue }),
+    RowName {});
+
+class OwnUndoStep : public TextBoxTest, public testing::WithParamInterface<Insertion> { };
+
+TEST_P(OwnUndoStep, UndoTakesBackWhatCameInAndNotTheKeysTypedBefore)
+{
+    const Insertion& row = GetParam();
+    const auto box = focusBox(row.box);
+    box->setText("");
+    type("12");
+    insert(row, *box, "34", true);
+    EXPECT_EQ(box->text(), "1234");
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), "12");
+
+    // Into a box just emptied: the emptying is a step of its own.
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_Delete);
+    insert(row, *box, "5", true);
+    EXPECT_EQ(box->text(), "5");
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), "");
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), "12");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways,
+    OwnUndoStep,
+    testing::Values(Insertion { "edit_paste_key", Box::Edit, Way::CtrlV },
+        Insertion { "edit_paste_menu", Box::Edit, Way::Menu },
+        Insertion { "edit_reader_insert", Box::Edit, Way::ReaderInsert },
+        Insertion { "memo_reader_insert", Box::Memo, Way::ReaderInsert }),
     RowName {});
 
 class EitherBox : public TextBoxTest, public testing::WithParamInterface<Box> { };
