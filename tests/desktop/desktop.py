@@ -144,8 +144,9 @@ LAYOUT_VARIABLE = "ADDENDI_LAYOUT"
 def layout():
     """Where the program's windows lay out their controls, as the build
     wrote it from the forms themselves (layout_json.cpp): each form by name
-    with its "bounds" and its "controls" by name, each with its "bounds"
-    and whether it is "visible" when the form is first shown."""
+    with its "bounds" and its "controls" by name, each with its "bounds",
+    whether it is "visible" when the form is first shown, and how it is
+    dressed ("kind", "text", "font", ...)."""
     path = os.environ.get(LAYOUT_VARIABLE)
     if not path:
         raise DesktopError(

@@ -261,8 +261,8 @@ int main(int argc, char** argv)
     forms.insert(QStringLiteral("targetTimes"), targetTimes());
 
     QSaveFile file(QString::fromLocal8Bit(output));
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(forms).toJson()) < 0
-        || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(QJsonDocument(forms).toJson(QJsonDocument::Compact)) < 0 || !file.commit()) {
         std::fprintf(stderr, "desktop_layout: cannot write %s\n", output.constData());
         return 1;
     }
