@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QString>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ struct LaidOutControl {
     // The height of its font as laid out.
     int fontHeight = 0;
 };
+
+// How a failure, and ctest's list, print a row: by its name.
+inline void PrintTo(const LaidOutControl& control, std::ostream* os)
+{
+    *os << control.name;
+}
 
 inline const QJsonObject& layoutFile()
 {
