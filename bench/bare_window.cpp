@@ -2,23 +2,31 @@
 // The floor the start-up benchmark sets the program beside: a plain Qt
 // Widgets window that shows exactly what the exercise window shows at
 // start-up, and nothing more. The same place, client size, colour, caption
-// and title-bar icon; the two frames; the visible texts and buttons in the
-// same installed faces at the same pixel sizes; the girl picture. Pictures
-// are read as PNG with the format named. Nothing hidden is built, no font
-// is substituted, no layout table is read: whatever the program costs
-// beyond this is its own. bench/startup checks that both first frames
-// match pixel for pixel, so the floor cannot drift from the program.
+// and title-bar icon; the frames; the visible texts, buttons and pictures
+// in the same installed faces at the same pixel sizes. What each control is
+// and where it stands it reads from the layout file the build writes
+// (ADDENDI_LAYOUT), as the program's forms give it; it builds them with
+// plain Qt. Pictures are read as PNG with the format named. Nothing hidden
+// is built, no font is substituted, no toolkit is used: whatever the
+// program costs beyond this is its own. bench/startup checks that both
+// first frames match pixel for pixel, so the floor cannot drift from the
+// program.
 //
-//     bench_bare_window [--row]
+//     ADDENDI_LAYOUT=layout.json bench_bare_window [--row]
 //
 // With --row it is the floor of bench/interaction too: it also builds,
-// hidden, the nine controls that "+" shows in the exercise window (the
-// prompt, the row of sign, boxes, "=" and target, VAI, "A proposito" and
-// the thinking picture), and "+" shows them, the first box focused with
-// its text selected; "Cancella" hides them again.
+// hidden, the controls that the first sign's button shows in the exercise
+// window (the prompt, the row of sign, boxes, "=" and target, VAI, "A
+// proposito" and the thinking picture), and that button shows them, with
+// the focus where the program puts it, its text selected; any other button
+// hides them again.
 
 #include <QApplication>
+#include <QFile>
 #include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -30,34 +38,42 @@
 
 namespace {
 
-const QColor yellow(0xFF, 0xFF, 0x00);
-const QColor purple(0x80, 0x00, 0x80);
-const QRect outer(196, 151, 544, 375);
-const QRect frames[] = { { 256, 40, 89, 65 }, { 160, 40, 89, 65 } };
-
-QFont face(const char* family, int pixels, bool italic = false)
+QFont face(const QJsonObject& font)
 {
-    QFont font(QString::fromLatin1(family));
-    font.setPixelSize(pixels);
-    font.setBold(true);
-    font.setItalic(italic);
-    return font;
+    QFont face(font["family"].toString());
+    face.setPixelSize(font["pixels"].toInt());
+    face.setBold(font["bold"].toBool());
+    face.setItalic(font["italic"].toBool());
+    return face;
 }
 
-QPixmap png(const char* path)
+QRect rect(const QJsonValue& bounds)
 {
-    QImageReader reader(QString::fromLatin1(path), "png");
+    const QJsonArray b = bounds.toArray();
+    return { b[0].toInt(), b[1].toInt(), b[2].toInt(), b[3].toInt() };
+}
+
+QPixmap png(const QString& path)
+{
+    QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImage(reader.read());
 }
 
 class Window : public QWidget {
+public:
+    explicit Window(QRect outer)
+        : outer_(outer)
+    {
+    }
+
+    std::vector<QRect> frames;
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        for (const QRect& frame : frames) {
-            const QRect& r = frame;
+        for (const QRect& r : frames) {
             painter.setPen(palette().color(QPalette::Light));
             painter.drawLine(r.topLeft(), r.topRight());
             painter.drawLine(r.topLeft(), r.bottomLeft());
@@ -76,95 +92,78 @@ protected:
             && windowHandle() && !windowHandle()->frameMargins().isNull()) {
             fitted_ = true;
             const QMargins frame = windowHandle()->frameMargins();
-            resize(outer.size().shrunkBy(frame));
-            move(outer.topLeft());
+            resize(outer_.size().shrunkBy(frame));
+            move(outer_.topLeft());
         }
         return handled;
     }
 
 private:
+    QRect outer_;
     bool fitted_ = false;
 };
 
-QLabel* text(
-    QWidget& window, int left, int top, const char* caption, const QFont& font, const QColor& color)
+void colour(QWidget* control, QPalette::ColorRole role, const QString& name)
 {
-    auto* label = new QLabel(&window);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(QString::fromUtf8(caption));
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    label->move(left, top);
-    label->resize(label->sizeHint());
-    return label;
+    QPalette palette = control->palette();
+    palette.setColor(role, QColor(name));
+    control->setPalette(palette);
 }
 
-// The sign buttons never take the focus, so it falls on "ESCI".
-QPushButton* button(QWidget& window,
-    const QRect& bounds,
-    const char* caption,
-    const QFont& font,
-    const QColor& color,
-    Qt::FocusPolicy focus = Qt::StrongFocus)
+// The control `laidOut` describes, with `text`; none for a frame, which the
+// window paints.
+QWidget* build(Window& window, const QJsonObject& laidOut, const QString& text)
 {
-    auto* button = new QPushButton(QString::fromUtf8(caption), &window);
-    button->setFocusPolicy(focus);
-    button->setFont(font);
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, color);
-    button->setPalette(palette);
-    button->setGeometry(bounds);
-    return button;
+    const QString kind = laidOut["kind"].toString();
+    const QRect bounds = rect(laidOut["bounds"]);
+    const QString picture = laidOut["picture"].toString();
+    if (kind == QLatin1String("TBevel")) {
+        window.frames.push_back(bounds);
+        return nullptr;
+    }
+    if (kind == QLatin1String("TImage")) {
+        auto* image = new QLabel(&window);
+        image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        image->setPixmap(png(picture));
+        image->setGeometry(bounds);
+        return image;
+    }
+    QWidget* control = nullptr;
+    if (kind == QLatin1String("TLabel")) {
+        auto* label = new QLabel(&window);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
+        control = label;
+    } else if (kind == QLatin1String("TEdit")) {
+        control = new QLineEdit(text, &window);
+        colour(control, QPalette::Base, laidOut["background"].toString());
+    } else if (kind.endsWith(QLatin1String("Button")) || kind == QLatin1String("TBitBtn")) {
+        auto* button = new QPushButton(text, &window);
+        if (!picture.isEmpty()) {
+            button->setIconSize({ 18, 18 });
+            button->setIcon(QIcon(png(picture)));
+        }
+        control = button;
+    } else {
+        qFatal("bench_bare_window: no plain Qt control for a %s", qPrintable(kind));
+    }
+    control->setFocusPolicy(laidOut["focus"].toBool() ? Qt::StrongFocus : Qt::NoFocus);
+    control->setFont(face(laidOut["font"].toObject()));
+    colour(control, control->foregroundRole(), laidOut["color"].toString());
+    control->move(bounds.topLeft());
+    if (qobject_cast<QLabel*>(control))
+        control->resize(control->sizeHint());
+    else
+        control->resize(bounds.size());
+    return control;
 }
 
-QLineEdit* box(QWidget& window, const QRect& bounds, const QFont& font)
+QJsonObject layout()
 {
-    auto* box = new QLineEdit(QStringLiteral("?"), &window);
-    box->setFont(font);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Text, yellow);
-    palette.setColor(QPalette::Base, QColor(0x00, 0x00, 0x80));
-    box->setPalette(palette);
-    box->setGeometry(bounds);
-    return box;
-}
-
-struct Row {
-    std::vector<QWidget*> controls;
-    QLineEdit* first;
-};
-
-// What "+" shows, built hidden.
-Row row(QWidget& window)
-{
-    const QFont prompt = face("Liberation Sans", 21, true);
-    const QFont big = face("Liberation Sans", 35);
-    std::vector<QWidget*> shown {
-        text(window, 88, 144, "quali sono gli addendi?", prompt, QColor(0x80, 0x00, 0x00)),
-        text(window, 144, 224, "+", big, QColor(0x00, 0x00, 0xFF)),
-        text(window, 304, 224, "23", big, QColor(0x00, 0x00, 0x80)),
-        text(window, 256, 224, "=", big, window.palette().color(QPalette::WindowText)),
-        button(
-            window, { 472, 200, 57, 49 }, "VAI", face("Liberation Sans", 26), purple, Qt::NoFocus),
-    };
-    auto* thinking = new QLabel(&window);
-    thinking->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    thinking->setPixmap(png(":/assets/thinking.png"));
-    thinking->setGeometry(-16, 192, 105, 105);
-    shown.push_back(thinking);
-    shown.push_back(box(window, { 192, 224, 49, 45 }, big));
-    auto* first = box(window, { 88, 224, 49, 45 }, big);
-    shown.push_back(first);
-    auto* about
-        = button(window, { 424, 8, 105, 33 }, "A proposito", face("Comic Neue", 15), purple);
-    about->setIconSize({ 18, 18 });
-    about->setIcon(QIcon(png(":/assets/help.png")));
-    shown.push_back(about);
-    for (QWidget* control : shown)
-        control->hide();
-    return { shown, first };
+    QFile file(qEnvironmentVariable("ADDENDI_LAYOUT"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("bench_bare_window: ADDENDI_LAYOUT names no layout file");
+    return QJsonDocument::fromJson(file.readAll()).object()["Formesercizio"].toObject();
 }
 
 } // namespace
@@ -174,41 +173,60 @@ int main(int argc, char** argv)
     // The desktop's palette, which the program follows where its texts
     // stand out in it, as they do in Qt's own.
     QApplication application(argc, argv);
-    Window window;
-    window.setWindowTitle(QStringLiteral("Addendi-Minuendo-Sottraendo"));
-    window.setWindowIcon(QIcon(png(":/assets/smiley.png")));
-    QPalette palette = window.palette();
-    palette.setColor(QPalette::Window, yellow);
-    window.setPalette(palette);
+    const QJsonObject form = layout();
+    const QRect outer = rect(form["bounds"]);
+    Window window(outer);
+    window.setWindowTitle(form["caption"].toString());
+    window.setWindowIcon(QIcon(png(QStringLiteral(":/assets/smiley.png"))));
+    colour(&window, QPalette::Window, form["color"].toString());
     window.setAutoFillBackground(true);
 
-    const QColor black = palette.color(QPalette::WindowText);
-    const QFont comic = face("Comic Neue", 15);
-    text(window, 176, 80, "Addizione", comic, purple);
-    auto* plus
-        = button(window, { 192, 48, 33, 25 }, "+", face("Comic Neue", 24), purple, Qt::NoFocus);
-    text(window, 264, 80, "Sottrazione", comic, purple);
-    button(window, { 280, 48, 33, 25 }, "-", face("Comic Neue", 24), purple, Qt::NoFocus);
-    text(window, 176, 8, "Scegli il segno", face("Liberation Sans", 21, true), black);
-    auto* girl = new QLabel(&window);
-    girl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    girl->setPixmap(png(":/assets/girl.png"));
-    girl->setGeometry(24, 16, 105, 105);
-    const QFont buttons = face("Liberation Sans", 12);
-    button(window, { 472, 304, 57, 25 }, "ESCI", buttons, black);
-    auto* clear = button(window, { 472, 264, 57, 25 }, "Cancella", buttons, black);
-    if (QApplication::arguments().contains(QStringLiteral("--row"))) {
-        const Row shown = row(window);
-        QObject::connect(plus, &QPushButton::clicked, &window, [shown] {
-            for (QWidget* control : shown.controls)
+    const bool withRow = QApplication::arguments().contains(QStringLiteral("--row"));
+    const QJsonObject sign = form["signs"].toArray().first().toObject();
+    const QJsonObject shows = sign["shows"].toObject();
+    const QJsonObject controls = form["controls"].toObject();
+    // In the program's painting order, which is also its order of focus.
+    std::vector<QWidget*> row;
+    std::vector<QPushButton*> buttons;
+    QPushButton* signButton = nullptr;
+    QLineEdit* focused = nullptr;
+    for (const QJsonValue each : form["paintingOrder"].toArray()) {
+        const QString name = each.toString();
+        const QJsonObject laidOut = controls[name].toObject();
+        const bool atStart = laidOut["visible"].toBool();
+        if (!atStart && !(withRow && shows.contains(name)))
+            continue;
+        const QString text
+            = atStart ? laidOut["text"].toString() : shows[name].toObject()["text"].toString();
+        QWidget* control = build(window, laidOut, text);
+        if (!control)
+            continue;
+        if (!atStart) {
+            control->hide();
+            row.push_back(control);
+            if (name == sign["focus"].toString())
+                focused = qobject_cast<QLineEdit*>(control);
+        } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+            if (name == sign["button"].toString())
+                signButton = button;
+            else
+                buttons.push_back(button);
+        }
+    }
+    if (withRow && signButton) {
+        QObject::connect(signButton, &QPushButton::clicked, &window, [row, focused] {
+            for (QWidget* control : row)
                 control->show();
-            shown.first->setFocus(Qt::OtherFocusReason);
-            shown.first->selectAll();
+            if (focused) {
+                focused->setFocus(Qt::OtherFocusReason);
+                focused->selectAll();
+            }
         });
-        QObject::connect(clear, &QPushButton::clicked, &window, [shown] {
-            for (QWidget* control : shown.controls)
-                control->hide();
-        });
+        for (QPushButton* button : buttons)
+            QObject::connect(button, &QPushButton::clicked, &window, [row] {
+                for (QWidget* control : row)
+                    control->hide();
+            });
     }
 
     window.move(outer.topLeft());

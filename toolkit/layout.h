@@ -43,6 +43,11 @@ using ControlMember = std::variant<TBevel * F::*,
 
 // The property a control carries its row's role in.
 inline constexpr char roleProperty[] = "role";
+// What else of its row a control carries, for the tools that read the
+// built forms instead of the tables: its font's height as laid out, before
+// a stand-in's factor and the density's scale, and its picture's path.
+inline constexpr char fontHeightProperty[] = "fontHeight";
+inline constexpr char pictureProperty[] = "picture";
 
 // A control as a message names it: "Edit2 (first operand box)".
 inline QString nameAndRole(const QObject* control)
@@ -127,6 +132,7 @@ template <class F, class T>
 void make(F& form,
     T* F::*member,
     const ControlRow<F>& row,
+    const TFont& windowFont,
     std::vector<std::pair<int, QWidget*>>& tabOrder)
 {
     const QString text = QString::fromUtf8(row.text);
@@ -146,6 +152,9 @@ void make(F& form,
         control->setObjectName(QString::fromUtf8(row.name));
         if (row.role)
             control->setProperty(roleProperty, QString::fromUtf8(row.role));
+        control->setProperty(fontHeightProperty, row.font.value_or(windowFont).height);
+        if (row.picture)
+            control->setProperty(pictureProperty, QString::fromUtf8(row.picture));
         control->setGeometry(form.scaled(row.bounds));
         if constexpr (requires { control->setColor(*row.color); }) {
             if (row.color)
@@ -209,7 +218,8 @@ void build(F& form,
     form.applyLayout(layout);
     std::vector<std::pair<int, QWidget*>> tabOrder;
     for (const auto& row : rows)
-        std::visit([&](auto member) { detail::make(form, member, row, tabOrder); }, row.member);
+        std::visit([&](auto member) { detail::make(form, member, row, layout.font, tabOrder); },
+            row.member);
     form.setTabOrder(std::move(tabOrder));
     if (onActivate)
         form.setOnActivate([&form, onActivate] { (form.*onActivate)(); });

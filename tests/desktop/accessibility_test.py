@@ -634,20 +634,35 @@ class ReaderTest(Reader, unittest.TestCase):
 
     def assert_met_in_order(self, nodes, form):
         """Checks that `nodes`, the controls met in a window, come in the
-        order the program reads the form's controls in. Each is known by
-        its top-left corner in the client area, which every control keeps
-        as laid out."""
+        order the program reads the form's controls in. A reader is told no
+        control's name, so each node is taken for the next control in that
+        order at its top-left corner, which every control keeps as laid
+        out: two that share a place, never shown together, are each found."""
         controls = layout()[form]["controls"]
-        corners = {tuple(control["bounds"][:2]): name for name, control in controls.items()}
-        self.assertEqual(len(corners), len(controls), f"two controls of {form} share a corner")
 
         def corner(node):
             x, y, _, _ = node.queryComponent().getExtents(atspi.DESKTOP_COORDS)
             left, top, _, _ = node.parent.queryComponent().getExtents(atspi.DESKTOP_COORDS)
             return x - left, y - top
 
-        met = [corners.get(corner(node), f"{entry(node)} at {corner(node)}") for node in nodes]
-        self.assertEqual(met, [name for name in reading_order(form) if name in met])
+        order = reading_order(form)
+        at = 0
+        for node in nodes:
+            place = corner(node)
+            found = next(
+                (
+                    i
+                    for i in range(at, len(order))
+                    if tuple(controls[order[i]]["bounds"][:2]) == place
+                ),
+                None,
+            )
+            self.assertIsNotNone(
+                found,
+                f"{entry(node)} at {place} comes out of the order of {form}: "
+                f"{[entry(n) for n in nodes]} against {order}",
+            )
+            at = found + 1
 
     def read_box(self, box):
         """The box's rows, without the marks that isolate what was typed."""

@@ -7,6 +7,7 @@ run side by side with each other and with other suites on the same machine.
 """
 
 import argparse
+import atexit
 import datetime
 import functools
 import glob
@@ -25,6 +26,9 @@ import unittest
 
 POLL = 0.05
 TIMEOUT = 20.0
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The tests' own openbox configuration.
+OPENBOX_CONFIG = os.path.join(HERE, "openbox.xml")
 
 
 class DesktopError(AssertionError):
@@ -88,6 +92,49 @@ def font_file(pattern):
     ).stdout
 
 
+# -- the environment --------------------------------------------------------
+
+# What of the environment a test runs in is passed on to what it starts:
+# the tools' paths, the sanitizers' options, the suite's own variables.
+# Nothing else of the person who runs it: not their HOME, where openbox,
+# qt6ct, fontconfig and Qt read settings, nor their desktop session, Qt or
+# fontconfig variables, locale or session bus. A test that wants any of
+# them sets it itself.
+KEPT = {"PATH", "TMPDIR", "TZ", "USER", "LOGNAME", "TERM", "LD_LIBRARY_PATH", "LD_PRELOAD"}
+KEPT_PREFIXES = ("ADDENDI_", "ASAN_", "LSAN_", "UBSAN_", "PYTHON", "CTEST_")
+
+
+def isolate(environ=os.environ):
+    """Replaces `environ` in place with what a test may pass on and a home
+    of the suite's own, empty, removed at exit; returns that home."""
+    home = tempfile.mkdtemp(prefix="addendi-home-")
+    atexit.register(shutil.rmtree, home, ignore_errors=True)
+    kept = {
+        name: value
+        for name, value in environ.items()
+        if name in KEPT or name.startswith(KEPT_PREFIXES)
+    }
+    environ.clear()
+    environ.update(kept)
+    runtime = os.path.join(home, "runtime")
+    os.mkdir(runtime, 0o700)
+    environ.update(
+        HOME=home,
+        XDG_CONFIG_HOME=os.path.join(home, ".config"),
+        XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+        XDG_CACHE_HOME=os.path.join(home, ".cache"),
+        XDG_STATE_HOME=os.path.join(home, ".local", "state"),
+        XDG_CONFIG_DIRS="/etc/xdg",
+        XDG_DATA_DIRS="/usr/local/share:/usr/share",
+        XDG_RUNTIME_DIR=runtime,
+        LANG="C.UTF-8",
+    )
+    return home
+
+
+HOME = isolate()
+
+
 # -- the layout ------------------------------------------------------------
 
 LAYOUT_VARIABLE = "ADDENDI_LAYOUT"
@@ -97,8 +144,9 @@ LAYOUT_VARIABLE = "ADDENDI_LAYOUT"
 def layout():
     """Where the program's windows lay out their controls, as the build
     wrote it from the forms themselves (layout_json.cpp): each form by name
-    with its "bounds" and its "controls" by name, each with its "bounds"
-    and whether it is "visible" when the form is first shown."""
+    with its "bounds" and its "controls" by name, each with its "bounds",
+    whether it is "visible" when the form is first shown, and how it is
+    dressed ("kind", "text", "font", ...)."""
     path = os.environ.get(LAYOUT_VARIABLE)
     if not path:
         raise DesktopError(
@@ -536,9 +584,14 @@ class Desktop:
         self.start_server()
         if self.keyboard:
             self.run("setxkbmap", self.keyboard)
-        self.spawn("openbox", "openbox")
-        wait_for(self.wm_running, "openbox to manage the display")
+        self.start_window_manager()
         self.start_program()
+
+    def start_window_manager(self, config=OPENBOX_CONFIG):
+        """Openbox on the display, with the tests' own configuration, or
+        `config`, and none of the user's."""
+        self.spawn("openbox", "openbox", "--config-file", config)
+        wait_for(self.wm_running, "openbox to manage the display")
 
     def start_program(self):
         environment = dict(self.environment)
@@ -806,8 +859,7 @@ class WaylandDesktop(Desktop):
         wait_for(lambda: self.compositor_answers(weston), "weston to take clients on its socket")
         if self.x11:
             self.start_server()
-            self.spawn("openbox", "openbox")
-            wait_for(self.wm_running, "openbox to manage the display")
+            self.start_window_manager()
         self.start_program()
 
     def compositor_answers(self, weston):

@@ -387,14 +387,20 @@ class DesktopTest(unittest.TestCase):
         self.assertLess(caption[0][0], 0.2, f"the button says neither: {caption}")
         return word[0][1], sentence[0][1], caption[0][1]
 
+    @staticmethod
+    def number_area(result, number):
+        """Where the result window's `number` label may draw: from its place
+        to the client area's right edge, above the sentence below it."""
+        left, top = number[0] - 4, number[1]
+        return left, top, result.client()[2] - left, SENTENCE[1] - 5 - top
+
     def shown_numbers(self, image, result):
         # The yellow "e" stands between the two numbers, and the left one
         # paints over the right one where it is long.
-        right_end = RIGHT_NUMBER[0] - 4 + 230
         left = self.read_number(
             image,
             result,
-            (LEFT_NUMBER[0] - 4, LEFT_NUMBER[1], right_end - LEFT_NUMBER[0] + 4, 66),
+            self.number_area(result, LEFT_NUMBER),
             FUCHSIA,
             AQUA,
             64,
@@ -403,7 +409,7 @@ class DesktopTest(unittest.TestCase):
         right = self.read_number(
             image,
             result,
-            (RIGHT_NUMBER[0] - 4, RIGHT_NUMBER[1], right_end - RIGHT_NUMBER[0] + 4, 66),
+            self.number_area(result, RIGHT_NUMBER),
             PURPLE,
             AQUA,
             64,
@@ -1234,7 +1240,7 @@ class DesktopTest(unittest.TestCase):
         self.assertEqual(self.verdict(image, result)[0], "ESATTO")
         seen = mask_of(
             image,
-            result.rect((RIGHT_NUMBER[0] - 4, RIGHT_NUMBER[1], 230, 66)),
+            result.rect(self.number_area(result, RIGHT_NUMBER)),
             PURPLE,
             AQUA,
             (YELLOW, FUCHSIA),
@@ -1400,6 +1406,74 @@ class DesktopTest(unittest.TestCase):
         about.click_centre(CHIUDI)
         self.desktop.wait_gone(about)
         self.main.wait_focus()
+
+
+class PersonalSettingsTest(unittest.TestCase):
+    """The person who runs the suite has settings of their own, in their
+    home and their environment, for openbox, qt6ct, fontconfig and Qt; a
+    scenario gives the same outcome under them."""
+
+    # A scenario that measures what openbox draws, run again under them.
+    SCENARIO = "DesktopTest.test_a_short_box_shows_a_long_title_whole"
+
+    def personal_home(self, home):
+        files = {
+            # A theme that openbox ships, with a larger title.
+            ".config/openbox/rc.xml": """<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <theme><name>Mikachu</name><titleLayout>LC</titleLayout>
+    <font place="ActiveWindow"><name>serif</name><size>14</size></font>
+    <font place="InactiveWindow"><name>serif</name><size>14</size></font>
+  </theme>
+</openbox_config>
+""",
+            ".config/qt6ct/qt6ct.conf": "[Appearance]\nstyle=Fusion\n"
+            '[Fonts]\ngeneral="DejaVu Serif,16,-1,5,50,0,0,0,0,0"\n',
+            # Every sans face drawn in a serif one.
+            ".config/fontconfig/fonts.conf": """<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <match target="pattern"><test name="family"><string>sans</string></test>
+    <edit name="family" mode="assign" binding="strong"><string>DejaVu Serif</string></edit>
+  </match>
+</fontconfig>
+""",
+        }
+        for name, text in files.items():
+            path = os.path.join(home, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write(text)
+
+    def test_a_personal_configuration_changes_no_outcome(self):
+        folder = os.path.join(os.getcwd(), "personal_settings")
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        home = os.path.join(folder, "home")
+        self.personal_home(home)
+        environment = dict(
+            os.environ,
+            HOME=home,
+            QT_QPA_PLATFORMTHEME="qt6ct",
+            QT_SCALE_FACTOR="1.5",
+            QT_STYLE_OVERRIDE="Windows",
+            XDG_CURRENT_DESKTOP="KDE",
+            LANG="de_DE.UTF-8",
+        )
+        for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"):
+            environment.pop(name, None)
+        done = subprocess.run(
+            [sys.executable, os.path.abspath(__file__), "--program", PROGRAM, self.SCENARIO],
+            env=environment,
+            cwd=folder,
+            capture_output=True,
+            text=True,
+            timeout=100,
+        )
+        self.assertEqual(
+            done.returncode, 0, f"{self.SCENARIO} under personal settings:\n{done.stderr}"
+        )
 
 
 if __name__ == "__main__":

@@ -1,21 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writes where the program's windows and their controls are laid out, read
-// from the forms as the program builds them, for the desktop tests: they
-// find every control on screen by these rectangles, and so never keep a
-// copy of the layout tables of their own.
+// Writes where the program's windows and their controls are laid out, and
+// how each is dressed, read from the forms as the program builds them, for
+// the tests and the benchmarks: they find every control by these
+// rectangles and read its text and face here, and so never keep a copy of
+// the layout tables of their own.
 //
 //     desktop_layout OUTPUT.json
 //
-// Each form by name: its outer bounds on the screen; its controls by
-// name, each with its bounds in the client area, whether it is shown
-// when the form first is and, for a text box, the "maxLength" its text
-// may reach; and "readingOrder", their names in the order a
-// screen reader meets them. Bounds are [left, top, width, height]. Beside
-// the forms, "largestTarget": the targets run from 0 to it; and
-// "targetTimes": for each target, a UTC time of day in milliseconds at
-// which choosing a sign draws it; and "classicColours", the system colours
-// the windows fall back to on a desktop whose own would not stand out:
-// "face", "window" (a box's ground) and "textBox", as "#rrggbb".
+// Each form by name: its outer bounds on the screen, its caption and
+// colour; its controls by name, each with its bounds in the client area
+// and whether it is shown when the form first is, its kind ("TLabel"),
+// text, font ("family" drawn, "pixels", "bold", "italic", and "height" as
+// the layout gives it), colour and background, whether it takes the focus
+// and its picture's path; "paintingOrder", their names from the bottom up;
+// and "readingOrder", their names in the order a screen reader meets
+// them. Bounds are [left, top, width, height] as laid out, before a label
+// takes the size of its text. The exercise window has "signs": for each
+// sign of the rules, in their order, its button's name, the controls
+// choosing it shows with their texts then ("shows"), and the control it
+// puts the focus in. Beside the forms, "largestTarget": the targets run
+// from 0 to it; and "targetTimes": for each target, a UTC time of day in
+// milliseconds at which choosing a sign draws it; and "classicColours", the
+// system colours the windows fall back to on a desktop whose own would not
+// stand out: "face", "window" (a box's ground) and "textBox", as "#rrggbb".
+// A text box gives the "maxLength" its text may reach.
 
 #include <about.h>
 #include <esercizio.h>
@@ -26,16 +34,23 @@
 
 #include <toolkit/accessible.h>
 #include <toolkit/application.h>
+#include <toolkit/buttons.h>
 #include <toolkit/colors.h>
 #include <toolkit/edit.h>
 #include <toolkit/form.h>
+#include <toolkit/layout.h>
 #include <toolkit/memo.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QByteArray>
+#include <QFontInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -83,6 +98,86 @@ std::optional<QJsonObject> described(const toolkit::TForm& form)
     return QJsonObject {
         { "bounds", bounds(form.geometry()) }, { "controls", controls }, { "readingOrder", read }
     };
+}
+
+QString textOf(const QWidget* control)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (const auto* box = qobject_cast<const QLineEdit*>(control))
+        return box->text();
+    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control))
+        return memo->toPlainText();
+    return {};
+}
+
+// How the form's controls are dressed, added to what described() wrote of
+// them as laid out.
+QJsonObject dressed(const toolkit::TForm& form, QJsonObject controls)
+{
+    QJsonArray painted;
+    for (QObject* child : form.canvas()->children()) {
+        const auto* control = qobject_cast<QWidget*>(child);
+        if (!control || !controls.contains(control->objectName()))
+            continue;
+        painted.append(control->objectName());
+        const QFont font = control->font();
+        // Qt names the foundry after the family where two foundries have it.
+        const QString drawn = QFontInfo(font).family().section(QStringLiteral(" ["), 0, 0);
+        QString kind = QString::fromLatin1(control->metaObject()->className());
+        kind = kind.section(QStringLiteral("::"), -1);
+        QJsonObject entry = controls.value(control->objectName()).toObject();
+        entry.insert("kind", kind);
+        entry.insert("text", textOf(control));
+        entry.insert("font",
+            QJsonObject { { "family", drawn },
+                { "pixels", font.pixelSize() },
+                { "bold", font.bold() },
+                { "italic", font.italic() },
+                { "height", control->property(toolkit::fontHeightProperty).toInt() } });
+        entry.insert("color", control->palette().color(control->foregroundRole()).name());
+        entry.insert("background", control->palette().color(control->backgroundRole()).name());
+        entry.insert("focus", control->focusPolicy() != Qt::NoFocus);
+        const QString picture = control->property(toolkit::pictureProperty).toString();
+        if (!picture.isEmpty())
+            entry.insert("picture", picture);
+        controls.insert(control->objectName(), entry);
+    }
+    QJsonObject described;
+    described.insert("controls", controls);
+    described.insert("paintingOrder", painted);
+    return described;
+}
+
+// What choosing each sign shows, one after the other, by the sign's button.
+std::optional<QJsonArray> signs(TFormesercizio& form)
+{
+    QJsonArray signs;
+    for (const exercise::Sign* sign : exercise::signs) {
+        const QString text = QString::fromUtf8(sign->text.data(), qsizetype(sign->text.size()));
+        toolkit::TSpeedButton* button = nullptr;
+        for (auto* each : form.findChildren<toolkit::TSpeedButton*>())
+            if (each->text() == text)
+                button = each;
+        if (!button) {
+            std::fprintf(stderr, "desktop_layout: no button shows %s\n", qPrintable(text));
+            return std::nullopt;
+        }
+        button->click();
+        QJsonObject shows;
+        for (QObject* child : form.canvas()->children())
+            if (const auto* control = qobject_cast<QWidget*>(child);
+                control && !control->isHidden() && !control->objectName().isEmpty())
+                shows.insert(control->objectName(), QJsonObject { { "text", textOf(control) } });
+        const QWidget* focus = form.focusWidget();
+        signs.append(QJsonObject { { "text", text },
+            { "button", button->objectName() },
+            { "shows", shows },
+            { "focus", focus ? focus->objectName() : QString() } });
+    }
+    return signs;
 }
 
 QJsonArray targetTimes()
@@ -145,15 +240,33 @@ int main(int argc, char** argv)
     Application->CreateForm(Formabout);
     Application->finishStartUp();
 
+    const std::initializer_list<toolkit::TForm*> all { Formesercizio, Formrisultato, Formabout };
     QJsonObject forms;
-    for (const toolkit::TForm* form : { static_cast<toolkit::TForm*>(Formesercizio),
-             static_cast<toolkit::TForm*>(Formrisultato),
-             static_cast<toolkit::TForm*>(Formabout) }) {
+    for (const toolkit::TForm* form : all) {
         const auto described = ::described(*form);
         if (!described)
             return 1;
         forms.insert(form->objectName(), *described);
     }
+    // Then dressed, as each form is before it is first seen.
+    for (toolkit::TForm* form : all) {
+        form->dressAll();
+        QJsonObject entry = forms.value(form->objectName()).toObject();
+        const QJsonObject dressed = ::dressed(*form, entry.value("controls").toObject());
+        for (auto it = dressed.begin(); it != dressed.end(); ++it)
+            entry.insert(it.key(), it.value());
+        entry.insert("caption", form->windowTitle());
+        entry.insert("color", form->canvas()->palette().color(QPalette::Window).name());
+        forms.insert(form->objectName(), entry);
+    }
+    // The widest target in the row a sign shows.
+    Formesercizio->setTimeOfDay(exercise::testing::clockDrawing(exercise::largestTarget));
+    const auto signs = ::signs(*Formesercizio);
+    if (!signs)
+        return 1;
+    QJsonObject main = forms.value(Formesercizio->objectName()).toObject();
+    main.insert("signs", *signs);
+    forms.insert(Formesercizio->objectName(), main);
     forms.insert(QStringLiteral("largestTarget"), exercise::largestTarget);
     forms.insert(QStringLiteral("targetTimes"), targetTimes());
     const QPalette& classic = toolkit::classicPalette();
@@ -163,8 +276,8 @@ int main(int argc, char** argv)
             { "textBox", classic.color(QPalette::Base).name() } });
 
     QSaveFile file(QString::fromLocal8Bit(output));
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(forms).toJson()) < 0
-        || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(QJsonDocument(forms).toJson(QJsonDocument::Compact)) < 0 || !file.commit()) {
         std::fprintf(stderr, "desktop_layout: cannot write %s\n", output.constData());
         return 1;
     }

@@ -54,7 +54,7 @@ except ImportError:
     from Xlib.ext import xtest
     from Xlib.protocol import event as xevent, request as xrequest
 
-from desktop import Desktop, DesktopError, stop_all, wait_for  # noqa: E402
+from desktop import OPENBOX_CONFIG, Desktop, DesktopError, stop_all, wait_for  # noqa: E402
 from desktop_test import (  # noqa: E402
     ABOUT_BUTTON,
     CANCELLA,
@@ -1104,8 +1104,7 @@ class Monkey:
         self.note(f"seed {self.seed}, avoiding {sorted(self.avoid)}")
         try:
             self.desktop.start_server()
-            self.desktop.spawn("openbox", "openbox", "--config-file", self.openbox_config())
-            wait_for(self.desktop.wm_running, "openbox to manage the display")
+            self.desktop.start_window_manager(self.openbox_config())
             self.x = X11(self.desktop.display)
             self.launch()
             deadline = self.start + self.seconds
@@ -1161,16 +1160,16 @@ class Monkey:
         os.remove(self.app_log())
 
     def openbox_config(self):
-        """Openbox's own configuration without the iconify animation: a
+        """The tests' openbox configuration without the iconify animation: a
         restore that comes while it runs can leave the frame halfway, and
         the monkey restores at once where a child takes a second."""
-        with open("/etc/xdg/openbox/rc.xml") as f:
+        with open(OPENBOX_CONFIG) as f:
             config = f.read()
         config, found = re.subn(
             r"<animateIconify>yes</animateIconify>", "<animateIconify>no</animateIconify>", config
         )
         if not found:
-            raise DesktopError("openbox's rc.xml has no animateIconify")
+            raise DesktopError(f"{OPENBOX_CONFIG} has no animateIconify")
         path = os.path.join(self.workdir, f"{self.desktop.name}.openbox.xml")
         with open(path, "w") as f:
             f.write(config)

@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace exercise::testing {
 
@@ -48,6 +50,28 @@ inline std::pair<std::int32_t, std::int32_t> operandsGiving(const Sign& sign, st
                 if (sign.operation(a, b) == value)
                     return { a, b };
     throw std::logic_error("no two small operands give this value");
+}
+
+// The widest number a child types under `sign`: the largest operand that,
+// with the other a target too, gives a target, each time the smallest
+// that does (so a product with 0 asks for no number past 0).
+inline std::int64_t largestOperand(const Sign& sign)
+{
+    const std::int64_t last = (largestTarget + 1) * std::int64_t(largestTarget + 1);
+    std::int64_t largest = 0;
+    for (const bool first : { true, false })
+        for (std::int64_t other = 0; other <= largestTarget; ++other) {
+            std::vector<bool> reached(largestTarget + 1);
+            for (std::int64_t typed = 0; typed <= last; ++typed) {
+                const std::int64_t value
+                    = first ? sign.operation(typed, other) : sign.operation(other, typed);
+                if (value >= 0 && value <= largestTarget && !reached[std::size_t(value)]) {
+                    reached[std::size_t(value)] = true;
+                    largest = std::max(largest, typed);
+                }
+            }
+        }
+    return largest;
 }
 
 } // namespace exercise::testing

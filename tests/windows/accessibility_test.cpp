@@ -6,6 +6,7 @@
 
 #include <support/signs.h>
 
+#include <toolkit/accessible.h>
 #include <toolkit/form.h>
 #include <toolkit/graphics.h>
 #include <toolkit/layout.h>
@@ -85,60 +86,10 @@ TEST_F(Accessibility, WindowsAreFramesNamedByTheirCaption)
     EXPECT_TRUE(accessible(Formesercizio)->state().active);
 }
 
-// Two controls stand on one line when the middle of each lies within the
-// height of the other: a tall picture beside a row of short texts is on
-// their line, a heading just above the picture's middle is not.
-bool onOneLine(const QRect& a, const QRect& b)
-{
-    const auto within = [](const QRect& r, int y) { return r.top() <= y && y <= r.bottom(); };
-    return within(a, b.center().y()) && within(b, a.center().y());
-}
-
-// The frame around a control: the bevel its middle lies in, if any.
-QWidget* frameOf(QWidget* control)
-{
-    if (qobject_cast<toolkit::TBevel*>(control))
-        return nullptr;
-    for (QObject* child : control->parent()->children()) {
-        auto* bevel = qobject_cast<toolkit::TBevel*>(child);
-        if (bevel && bevel->geometry().contains(control->geometry().center()))
-            return bevel;
-    }
-    return nullptr;
-}
-
-// Where `read`, the controls of one client area in the order a reader
-// meets them, breaks the rule of reading: top to bottom and, along a line,
-// left to right; each frame followed at once by what it frames, which is
-// read by the same rule. One message a break.
-QStringList breaks(const QList<QWidget*>& read)
-{
-    QStringList found;
-    const auto named = [](const QWidget* control) { return toolkit::nameAndRole(control); };
-    for (qsizetype i = 0; i < read.size(); ++i) {
-        QWidget* frame = frameOf(read[i]);
-        if (frame) {
-            const qsizetype at = read.indexOf(frame);
-            bool inOneRun = at >= 0 && at < i;
-            for (qsizetype k = at + 1; inOneRun && k < i; ++k)
-                inOneRun = frameOf(read[k]) == frame;
-            if (!inOneRun)
-                found << named(read[i]) + " does not follow its frame " + named(frame) + " at once";
-        }
-        for (qsizetype j = i + 1; j < read.size(); ++j) {
-            if (frameOf(read[j]) != frame)
-                continue;
-            const QRect a = read[i]->geometry();
-            const QRect b = read[j]->geometry();
-            const bool inOrder = onOneLine(a, b) ? a.left() <= b.left() : a.top() <= b.top();
-            if (!inOrder)
-                found << named(read[i]) + " comes before " + named(read[j]);
-        }
-    }
-    return found;
-}
-
-TEST_F(Accessibility, ControlsAreReadTopToBottomLeftToRightAndFocusableOnesPaintedOnTop)
+// The rule of the order itself is the toolkit's, checked on fixtures of
+// its own (reading_order_test.cpp); a reader meets the windows' controls
+// in that order.
+TEST_F(Accessibility, ControlsAreReadInTheToolkitsOrderAndFocusableOnesPaintedOnTop)
 {
     // The order holds with the row shown and with long numbers in the result.
     nextTarget(23);
@@ -163,7 +114,8 @@ TEST_F(Accessibility, ControlsAreReadTopToBottomLeftToRightAndFocusableOnesPaint
             painted << qobject_cast<QWidget*>(child);
         EXPECT_EQ(QSet(read.begin(), read.end()), QSet(painted.begin(), painted.end()));
         EXPECT_EQ(read.size(), painted.size()) << "each control is met once";
-        EXPECT_EQ(breaks(read).join(u'\n').toStdString(), "");
+        const std::vector<QWidget*> order = toolkit::readingOrder(form->canvas());
+        EXPECT_EQ(read, QList<QWidget*>(order.begin(), order.end()));
 
         // Later ones paint over earlier ones, and those that take the
         // focus over all the others.

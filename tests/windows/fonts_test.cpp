@@ -2,11 +2,14 @@
 // The faces installed in place of the layouts' Windows faces take the room
 // the layouts gave the originals, and no text outgrows its control; the
 // faces fontconfig falls back to draw what those lack.
+#include "laid_out.h"
 #include "program.h"
 
 #include <support/row_name.h>
+#include <support/signs.h>
 
 #include <toolkit/control.h>
+#include <toolkit/layout.h>
 #include <toolkit/text.h>
 
 #include <QApplication>
@@ -20,6 +23,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -42,38 +47,29 @@ template <class T> T* controlOf(const char* form, const char* control)
     return window ? window->findChild<T*>(QString::fromUtf8(control)) : nullptr;
 }
 
-// A label whose text comes from the layout and stays until the child acts,
-// with the size it was laid out at: the measure of the face the layout was
-// drawn in; and the height of that face in the layout.
-struct FixedLabel {
-    const char* name;
-    const char* form;
-    const char* control;
-    const char* text;
-    QSize laidOut;
-    int fontHeight;
-};
-
-class FixedText : public ProgramTest, public testing::WithParamInterface<FixedLabel> {
+// A label whose text comes from the layout and stays until the child acts:
+// its laid-out size is the measure of the face the layout was drawn in.
+class FixedText : public ProgramTest, public testing::WithParamInterface<LaidOutControl> {
 protected:
     const toolkit::TLabel* label() const
     {
-        return controlOf<toolkit::TLabel>(GetParam().form, GetParam().control);
+        return controlOf<toolkit::TLabel>(
+            GetParam().form.toUtf8().constData(), GetParam().control.toUtf8().constData());
     }
 };
 
 TEST_P(FixedText, TakesTheRoomItWasLaidOutIn)
 {
-    const FixedLabel& row = GetParam();
+    const LaidOutControl& row = GetParam();
     const auto* label = this->label();
     ASSERT_NE(label, nullptr);
-    ASSERT_EQ(label->caption(), QString::fromUtf8(row.text));
+    ASSERT_EQ(label->caption(), row.text);
     const QSize drawn = label->size();
-    const int widthOff = std::abs(drawn.width() - row.laidOut.width());
-    EXPECT_LE(widthOff * 100, row.laidOut.width() * 5)
-        << "drawn " << drawn.width() << " px wide, laid out " << row.laidOut.width();
-    EXPECT_LE(std::abs(drawn.height() - row.laidOut.height()), 2)
-        << "drawn " << drawn.height() << " px high, laid out " << row.laidOut.height();
+    const int widthOff = std::abs(drawn.width() - row.bounds.width());
+    EXPECT_LE(widthOff * 100, row.bounds.width() * 5)
+        << "drawn " << drawn.width() << " px wide, laid out " << row.bounds.width();
+    EXPECT_LE(std::abs(drawn.height() - row.bounds.height()), 2)
+        << "drawn " << drawn.height() << " px high, laid out " << row.bounds.height();
 }
 
 // A stand-in's size factor was measured on the stand-in: drawn in any
@@ -83,6 +79,7 @@ TEST_P(FixedText, HasItsSizeFactorOnlyInTheFaceItWasMeasuredOn)
 {
     const auto* label = this->label();
     ASSERT_NE(label, nullptr);
+    ASSERT_GT(GetParam().fontHeight, 0);
     // Qt names the foundry after the family where two foundries have it.
     const QString drawn = QFontInfo(label->font()).family().section(QStringLiteral(" ["), 0, 0);
     if (drawn.compare(label->font().family(), Qt::CaseInsensitive) != 0) {
@@ -92,27 +89,12 @@ TEST_P(FixedText, HasItsSizeFactorOnlyInTheFaceItWasMeasuredOn)
     }
 }
 
+// Every label of every window that has a text before the child acts.
 INSTANTIATE_TEST_SUITE_P(Layouts,
     FixedText,
-    testing::Values(
-        FixedLabel { "addition", "Formesercizio", "Label1", "Addizione", { 62, 19 }, 13 },
-        FixedLabel { "subtraction", "Formesercizio", "Label2", "Sottrazione", { 73, 19 }, 13 },
-        FixedLabel { "heading", "Formesercizio", "Label3", "Scegli il segno", { 150, 24 }, 19 },
-        FixedLabel { "addends_prompt",
-            "Formesercizio",
-            "Label5",
-            "quali sono gli addendi?",
-            { 230, 24 },
-            19 },
-        FixedLabel { "subtraction_prompt",
-            "Formesercizio",
-            "Label4",
-            "scrivi il minuendo e il sottraendo",
-            { 314, 24 },
-            19 },
-        FixedLabel { "equals_sign", "Formesercizio", "Label9", "=", { 21, 37 }, 32 },
-        FixedLabel { "target_at_start", "Formesercizio", "Label8", "0", { 20, 37 }, 32 },
-        FixedLabel { "joining_word", "Formrisultato", "Label6", "e", { 19, 37 }, 32 }),
+    testing::ValuesIn(laidOutControls([](const LaidOutControl& control) {
+        return control.kind == "TLabel" && !control.text.isEmpty();
+    })),
     RowName {});
 
 // Where a line edit draws its text: it clips to this.
@@ -148,20 +130,23 @@ QRect inkIn(const QImage& image, QRect area, QColor ink, QColor paper)
 
 using OperandBoxes = ProgramTest;
 
-// The largest number a child types: a minuend of twice the largest target.
-QString largestTyped()
-{
-    return QString::number(2 * exercise::largestTarget);
-}
-
 TEST_F(OperandBoxes, TheirTextFitsInsideTheBox)
 {
-    const QString largest = largestTyped();
+    // The widest number a child types for a target: of either operand,
+    // under any sign, where the other is a target too.
+    std::int64_t widest = 0;
+    for (const exercise::Sign* sign : exercise::signs)
+        widest = std::max(widest, exercise::testing::largestOperand(*sign));
+    const QString largest = QString::number(widest);
     choose('+');
     ASSERT_TRUE(waitFocus(Formesercizio->Edit2));
     type(largest);
     ASSERT_EQ(Formesercizio->Edit2->text(), largest);
-    ASSERT_EQ(Formesercizio->Edit1->text(), "?");
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(waitFocus(Formesercizio->Edit1));
+    type(largest);
+    ASSERT_EQ(Formesercizio->Edit1->text(), largest);
     for (toolkit::TEdit* box : { Formesercizio->Edit2, Formesercizio->Edit1 }) {
         SCOPED_TRACE(box->objectName().toStdString() + " showing " + box->text().toStdString());
         const QRect area = textArea(box);
@@ -186,36 +171,26 @@ using ResultNumbers = ProgramTest;
 // after it ends.
 TEST_F(ResultNumbers, TheLargestTypedStandClearOfTheJoiningWord)
 {
+    const QString minuend
+        = QString::number(exercise::testing::largestOperand(exercise::subtraction));
     const QString subtrahend = QString::number(exercise::largestTarget);
     nextTarget(exercise::largestTarget);
     choose(exercise::subtraction);
-    answer(largestTyped(), subtrahend);
+    answer(minuend, subtrahend);
     go();
     ASSERT_TRUE(waitActive(Formrisultato));
-    ASSERT_EQ(Formrisultato->Label5->caption(), largestTyped());
+    ASSERT_EQ(Formrisultato->Label5->caption(), minuend);
     ASSERT_EQ(Formrisultato->Label2->caption(), subtrahend);
     const QRect joiningWord = Formrisultato->Label6->geometry();
     EXPECT_LT(Formrisultato->Label5->geometry().right(), joiningWord.left());
     EXPECT_GT(Formrisultato->Label2->geometry().left(), joiningWord.right());
 }
 
-struct Caption {
-    const char* name;
-    const char* form;
-    const char* control;
-    const char* text;
-};
-
-class ButtonCaptions : public ProgramTest, public testing::WithParamInterface<Caption> { };
-
 // Its caption, and its glyph, inside the button's contents.
-TEST_P(ButtonCaptions, FitTheButton)
+void expectFits(const QPushButton* button)
 {
-    const Caption& row = GetParam();
-    auto* button = controlOf<QPushButton>(row.form, row.control);
-    ASSERT_NE(button, nullptr);
-    // The result window's button shows whichever caption the verdict gives.
-    button->setText(QString::fromUtf8(row.text));
+    SCOPED_TRACE(
+        toolkit::nameAndRole(button).toStdString() + " saying " + button->text().toStdString());
     QStyleOptionButton option;
     option.initFrom(button);
     option.rect = button->rect();
@@ -231,18 +206,25 @@ TEST_P(ButtonCaptions, FitTheButton)
         << "contents " << contents.height() << " px high";
 }
 
+class ButtonCaptions : public ProgramTest, public testing::WithParamInterface<LaidOutControl> { };
+
+TEST_P(ButtonCaptions, FitTheButton)
+{
+    const LaidOutControl& row = GetParam();
+    const auto* button
+        = controlOf<QPushButton>(row.form.toUtf8().constData(), row.control.toUtf8().constData());
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->text(), row.text);
+    expectFits(button);
+}
+
+// Every button of every window, with the caption it is made with.
 INSTANTIATE_TEST_SUITE_P(Windows,
     ButtonCaptions,
-    testing::Values(Caption { "plus", "Formesercizio", "SpeedButton1", "+" },
-        Caption { "minus", "Formesercizio", "SpeedButton2", "-" },
-        Caption { "vai", "Formesercizio", "SpeedButton7", "VAI" },
-        Caption { "esci", "Formesercizio", "Button1", "ESCI" },
-        Caption { "cancella", "Formesercizio", "Button2", "Cancella" },
-        Caption { "a_proposito", "Formesercizio", "Btn1", "A proposito" },
-        Caption { "result_chiudi", "Formrisultato", "Button1", "CHIUDI" },
-        Caption { "result_esci", "Formrisultato", "Button1", "ESCI" },
-        Caption { "result_riprova", "Formrisultato", "Button1", "RIPROVA" },
-        Caption { "about_chiudi", "Formabout", "BitBtn1", "&Chiudi" }),
+    testing::ValuesIn(laidOutControls([](const LaidOutControl& control) {
+        return control.kind == "TButton" || control.kind == "TSpeedButton"
+            || control.kind == "TBitBtn";
+    })),
     RowName {});
 
 // A control character pasted into a box shows as its picture where the
@@ -350,6 +332,24 @@ INSTANTIATE_TEST_SUITE_P(Places,
         PicturePlace { "message_box", Place::messageBox },
         PicturePlace { "error_box", Place::errorBox }),
     RowName {});
+
+// The result window's button says whichever caption a verdict gives.
+TEST_F(ProgramTest, TheResultButtonFitsEachVerdictsCaption)
+{
+    for (const exercise::Sign* sign : exercise::signs) {
+        for (const bool right : { true, false }) {
+            nextTarget(7);
+            const auto [a, b] = exercise::testing::operandsGiving(*sign, right ? 7 : 8);
+            choose(*sign);
+            answer(QString::number(a), QString::number(b));
+            go();
+            ASSERT_TRUE(waitActive(Formrisultato));
+            expectFits(Formrisultato->Button1);
+            click(Formrisultato->Button1);
+            ASSERT_TRUE(waitActive(Formesercizio));
+        }
+    }
+}
 
 using AboutMemo = ProgramTest;
 

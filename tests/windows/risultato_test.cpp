@@ -23,6 +23,22 @@ protected:
             correct ? "è il risultato giusto !" : "non è corretto!");
         EXPECT_EQ(Formrisultato->Button1->caption(), correct ? "ESCI" : "RIPROVA");
     }
+
+    // 20 and 3 for 23 under "+", not yet sent.
+    void typeARightAnswer()
+    {
+        nextTarget(23);
+        choose('+');
+        answer("20", "3");
+    }
+
+    // 3 and 10 for 7 under "-", not yet sent.
+    void typeAWrongAnswer()
+    {
+        nextTarget(7);
+        choose('-');
+        answer("3", "10");
+    }
 };
 
 TEST_F(ResultWindow, StartsHiddenWithItsLayout)
@@ -57,9 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ResultWindow, WrongAnswerKeepsTheExercise)
 {
-    nextTarget(7);
-    choose('-');
-    answer("3", "10");
+    typeAWrongAnswer();
     go();
     expectVerdict("3", "10", false);
     EXPECT_TRUE(Formesercizio->Edit2->isVisible());
@@ -69,9 +83,7 @@ TEST_F(ResultWindow, WrongAnswerKeepsTheExercise)
 
 TEST_F(ResultWindow, VaiAgainJudgesAgainInPlace)
 {
-    nextTarget(7);
-    choose('-');
-    answer("3", "10");
+    typeAWrongAnswer();
     go();
     ASSERT_EQ(Formrisultato->Label1->caption(), "ATTENZIONE");
     ASSERT_TRUE(activateAndWait(Formesercizio));
@@ -85,45 +97,48 @@ TEST_F(ResultWindow, VaiAgainJudgesAgainInPlace)
     EXPECT_EQ(Application->ActiveForm(), Formrisultato);
 }
 
-TEST_F(ResultWindow, NumbersAreShownAsTyped)
-{
-    nextTarget(40);
-    choose('+');
-    answer("$A", "x1E");
-    go();
-    expectVerdict("$A", "x1E", true);
-}
-
-struct LimitRow {
+// Texts the rules read in their own way, shown as typed with the verdict
+// the rules give on them.
+struct TypedRow {
     const char* name;
+    int target;
     const char* first;
     const char* second;
-    bool correct;
 };
 
-class Limits : public ResultWindow, public testing::WithParamInterface<LimitRow> { };
+class TypedTexts : public ResultWindow, public testing::WithParamInterface<TypedRow> { };
 
-TEST_P(Limits, SumsAreExactPastTheLimitsOfAnOperand)
+TEST_P(TypedTexts, ShowTheRulesVerdictOnThem)
 {
-    nextTarget(0);
-    choose('+');
-    answer(GetParam().first, GetParam().second);
+    const TypedRow& row = GetParam();
+    exercise::Exercise rules(exercise::testing::clockDrawing(row.target));
+    rules.choose(exercise::addition);
+    rules.submit(row.first, row.second);
+    const exercise::Verdict verdict = rules.judge(row.first, row.second);
+
+    nextTarget(row.target);
+    choose(exercise::addition);
+    answer(row.first, row.second);
     go();
-    expectVerdict(GetParam().first, GetParam().second, GetParam().correct);
+    ASSERT_TRUE(waitActive(Formrisultato));
+    EXPECT_EQ(Formrisultato->Label5->caption(), row.first);
+    EXPECT_EQ(Formrisultato->Label2->caption(), row.second);
+    EXPECT_EQ(Formrisultato->Label1->caption(), fromRules(verdict.word));
+    EXPECT_EQ(Formrisultato->Label3->caption(), fromRules(verdict.sentence));
+    EXPECT_EQ(Formrisultato->Button1->caption(), fromRules(verdict.buttonCaption));
 }
 
 INSTANTIATE_TEST_SUITE_P(Operands,
-    Limits,
-    testing::Values(LimitRow { "max_plus_one_is_not_zero", "2147483647", "1", false },
-        LimitRow { "min_plus_min_is_not_zero", "-2147483648", "-2147483648", false },
-        LimitRow { "hex_all_ones_plus_one_is_zero", "$FFFFFFFF", "1", true }),
+    TypedTexts,
+    testing::Values(TypedRow { "hex_and_letters", 40, "$A", "x1E" },
+        TypedRow { "max_plus_one", 0, "2147483647", "1" },
+        TypedRow { "min_plus_min", 0, "-2147483648", "-2147483648" },
+        TypedRow { "hex_all_ones_plus_one", 0, "$FFFFFFFF", "1" }),
     RowName {});
 
 TEST_F(ResultWindow, ActivatingItAgainAfterARightAnswerJudgesTheClearedExercise)
 {
-    nextTarget(23);
-    choose('+');
-    answer("20", "3");
+    typeARightAnswer();
     go();
     ASSERT_EQ(Formrisultato->Label1->caption(), "ESATTO");
 
@@ -134,9 +149,7 @@ TEST_F(ResultWindow, ActivatingItAgainAfterARightAnswerJudgesTheClearedExercise)
 
 TEST_F(ResultWindow, ReturningFromAnotherProgramDoesNotJudgeAgain)
 {
-    nextTarget(23);
-    choose('+');
-    answer("20", "3");
+    typeARightAnswer();
     go();
     ASSERT_TRUE(waitActive(Formrisultato));
     QWidget other;
@@ -149,9 +162,7 @@ TEST_F(ResultWindow, ReturningFromAnotherProgramDoesNotJudgeAgain)
 
 TEST_F(ResultWindow, ClosingTheAboutWindowOverItJudgesAgain)
 {
-    nextTarget(23);
-    choose('+');
-    answer("20", "3");
+    typeARightAnswer();
     click(Formesercizio->Btn1);
     go();
     ASSERT_EQ(Formrisultato->Label1->caption(), "ESATTO");
@@ -165,9 +176,7 @@ TEST_F(ResultWindow, ClosingTheAboutWindowOverItJudgesAgain)
 
 TEST_F(ResultWindow, ClosingTheAboutWindowOverTheExerciseDoesNotJudge)
 {
-    nextTarget(23);
-    choose('+');
-    answer("20", "3");
+    typeARightAnswer();
     go();
     click(Formesercizio->Btn1);
     click(Formabout->BitBtn1);
@@ -177,9 +186,7 @@ TEST_F(ResultWindow, ClosingTheAboutWindowOverTheExerciseDoesNotJudge)
 
 TEST_F(ResultWindow, EnterTwiceAfterARightAnswerEndsTheProgram)
 {
-    nextTarget(23);
-    choose('+');
-    answer("20", "3");
+    typeARightAnswer();
     go();
     ASSERT_TRUE(waitFocus(Formrisultato->Button1));
     const int code = testsupport::runUntilExit([] {
