@@ -186,15 +186,16 @@ class WaylandTest(Reader, unittest.TestCase):
         self.assertEqual(printed(self.desktop.log()), [])
 
     def test_an_unknown_platform_where_displays_answer(self):
-        """Qt's own reason is kept: the plugin asked for, and those it has."""
+        """Qt's own reason, in the program's words: the plugin asked for, and
+        those Qt has."""
         self.start(x11=True, QT_QPA_PLATFORM="bogus")
         self.assertEqual(self.desktop.wait_exit(), 1)
         lines = self.desktop.log().splitlines()
         self.assertEqual(len(lines), 1, lines)
         self.assertRegex(
             lines[0],
-            r'^addendi: cannot open a window: no Qt platform plugin "bogus" is installed '
-            r"\(Qt has: .*\bxcb\b.*\)$",
+            r"^addendi: impossibile aprire una finestra: "
+            r'manca il plugin di piattaforma Qt "bogus" \(Qt ha: .*\bxcb\b.*\)$',
         )
 
 
