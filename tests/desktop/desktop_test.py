@@ -434,6 +434,14 @@ class DesktopTest(unittest.TestCase):
         self.desktop.key("Return")
         self.assertEqual(self.desktop.wait_exit(), 0, "Enter on ESCI must end the program with 0")
 
+    def test_the_x_server_gone_ends_the_program(self):
+        """Killed under it, the X server takes the program with it: Qt ends
+        it with 1, and the sanitizer builds find nothing of ours left."""
+        server = self.desktop.procs["xvfb"]
+        server.kill()
+        server.wait()
+        self.assertEqual(self.desktop.wait_exit(), 1, self.desktop.log())
+
     def test_right_answer(self):
         # The first click as soon as the window is drawn: the result window
         # is made for its handler.
