@@ -367,8 +367,10 @@ std::vector<TForm*> TApplication::stacking() const
 void TApplication::setMainFormFont(const QFont& font)
 {
     QApplication::setFont(font);
-    // Set after it: the application's font clears the fonts of classes.
+    // Set after it, as the application's font clears the fonts of classes:
+    // the menus Qt opens and the boxes keep the desktop's.
     QApplication::setFont(systemFont_, "QMenu");
+    QApplication::setFont(systemFont_, TMessageDialog::staticMetaObject.className());
 }
 
 void TApplication::finishStartUp()
@@ -397,7 +399,7 @@ void TApplication::dispatch(const std::function<void()>& handler)
 
 void TApplication::ShowException(const QString& message)
 {
-    TMessageDialog box(TMessageDialog::Kind::Error, Title(), errorBoxText(message));
+    TMessageDialog box(TMessageDialog::Kind::Error, Title(), errorBoxText(message), ActiveForm());
     runBox(box);
 }
 
@@ -486,3 +488,12 @@ void TApplication::mainFormMinimized(bool minimized)
 }
 
 } // namespace toolkit
+
+void ShowMessage(const QString& text)
+{
+    toolkit::TMessageDialog box(toolkit::TMessageDialog::Kind::Message,
+        Application->Title(),
+        text,
+        Application->ActiveForm());
+    toolkit::runBox(box);
+}

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "boxes.h"
 
-#include "application.h"
 #include "control.h"
-#include "form.h"
 #include "text.h"
 
 #include <QApplication>
@@ -306,14 +304,17 @@ QMargins expectedFrame()
 
 } // namespace
 
-TMessageDialog::TMessageDialog(Kind kind, const QString& caption, const QString& text)
+TMessageDialog::TMessageDialog(
+    Kind kind, const QString& caption, const QString& text, QWidget* owner)
     : kind_(kind)
     , text_(text)
+    , owner_(owner)
     , screen_(screenInUse())
 {
     setObjectName(kind == Kind::Error ? QStringLiteral("ErrorBox") : QStringLiteral("MessageBox"));
-    if (Application)
-        setFont(Application->systemFont());
+    // The font Qt has for the class, which Qt itself gives only when the box
+    // is polished, after fit() has measured the text in another.
+    setFont(QApplication::font(staticMetaObject.className()));
     setWindowTitle(caption);
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(
@@ -407,9 +408,7 @@ void TMessageDialog::showEvent(QShowEvent* event)
     // with that window, and modal: it is given the form it speaks for.
     if (event->spontaneous() || !windowHandle() || QGuiApplication::platformName() == u"xcb")
         return;
-    QWidget* owner = Application ? Application->ActiveForm() : nullptr;
-    if (!owner)
-        owner = QApplication::activeWindow();
+    QWidget* owner = owner_ ? owner_.data() : QApplication::activeWindow();
     if (owner && owner != this)
         windowHandle()->setTransientParent(owner->windowHandle());
 }
@@ -486,12 +485,12 @@ void runBox(TMessageDialog& box)
         boxHook()(box);
         return;
     }
-    // The box closes back onto the form that was active, without that
-    // counting as a new activation: the program's record never left it.
-    QPointer<TForm> active = Application ? Application->ActiveForm() : nullptr;
+    // The box closes back onto its owner, the form that was active, without
+    // that counting as a new activation: the program's record never left it.
+    const QPointer<QWidget> owner = box.owner();
     box.exec();
-    if (active && active->isVisible())
-        active->activateWindow();
+    if (owner && owner->isVisible())
+        owner->activateWindow();
 }
 
 QString errorBoxText(const QString& message)
@@ -502,9 +501,3 @@ QString errorBoxText(const QString& message)
 }
 
 } // namespace toolkit
-
-void ShowMessage(const QString& text)
-{
-    toolkit::TMessageDialog box(toolkit::TMessageDialog::Kind::Message, Application->Title(), text);
-    toolkit::runBox(box);
-}
