@@ -278,7 +278,7 @@ QScreen* screenInUse()
 // desktop's title font, beside the icon and buttons of a title bar as the
 // style lays one out for a window that has them all, since a window
 // manager may decorate a box as it does any window.
-int titleBarWidth(const QWidget* box, const QString& caption)
+int styledTitleBarWidth(const QWidget* box, const QString& caption)
 {
     QStyleOptionTitleBar bar;
     bar.initFrom(box);
@@ -292,6 +292,34 @@ int titleBarWidth(const QWidget* box, const QString& caption)
         = style->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, box);
     const QFontMetrics title(QFontDatabase::systemFont(QFontDatabase::TitleFont));
     return bar.rect.width() - label.width() + title.horizontalAdvance(caption);
+}
+
+// Where a Wayland compositor leaves the decorations to its clients, Qt
+// draws the title bar in the frame it puts around the window, with no
+// style: its default decoration centres the caption, in the application's
+// font at 14 pixels, on the whole bar, and shows what fits between the
+// window's icon on the left and three buttons on the right. Qt has no call
+// that gives these measures: they are those of Qt 6's decoration plugin,
+// "bradient".
+int waylandTitleBarWidth(const QWidget* box, const QString& caption, QMargins frame)
+{
+    constexpr int spacing = 5;
+    constexpr int icon = 22;
+    constexpr int buttons = 3 * 18 + 2 * spacing + 8;
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(14);
+    const int left = frame.left() + spacing + (box->windowIcon().isNull() ? 0 : icon + spacing);
+    const int right = buttons + spacing;
+    return QFontMetrics(font).horizontalAdvance(caption) + 2 * std::max(left, right);
+}
+
+// The title bar that decorates a box, whoever draws it: a frame on Wayland
+// is Qt's own.
+int titleBarWidth(const QWidget* box, const QString& caption, QMargins frame)
+{
+    if (QGuiApplication::platformName().startsWith(u"wayland") && !frame.isNull())
+        return waylandTitleBarWidth(box, caption, frame);
+    return styledTitleBarWidth(box, caption);
 }
 
 // A box not yet shown has no frame; the window manager is likely to frame
@@ -443,8 +471,8 @@ void TMessageDialog::fit(QMargins frame)
     const int tallest = std::max(fontMetrics().height(), room.height() - below);
     // The text and its icon make the box at least as wide as its title
     // bar needs.
-    const int captioned
-        = std::min(room.width(), inside(QSize(titleBarWidth(this, windowTitle()), 0)).width())
+    const int captioned = std::min(room.width(),
+                              inside(QSize(titleBarWidth(this, windowTitle(), frame), 0)).width())
         - beside;
 
     QSize text = shown_->wrap(widest, tallest);

@@ -97,8 +97,9 @@ LAYOUT_VARIABLE = "ADDENDI_LAYOUT"
 def layout():
     """Where the program's windows lay out their controls, as the build
     wrote it from the forms themselves (layout_json.cpp): each form by name
-    with its "bounds" and its "controls" by name, each with its "bounds"
-    and whether it is "visible" when the form is first shown."""
+    with its "bounds", its "font" (a fontconfig pattern) and its "controls"
+    by name, each with its "bounds" and whether it is "visible" when the
+    form is first shown."""
     path = os.environ.get(LAYOUT_VARIABLE)
     if not path:
         raise DesktopError(
@@ -765,9 +766,12 @@ class WaylandDesktop(Desktop):
     SOCKET = "wayland-addendi"
     ENDED = Desktop.ENDED + ("weston",)
 
-    def __init__(self, program, workdir, name, x11=True, environment=None):
+    def __init__(self, program, workdir, name, x11=True, environment=None, screenshots=False):
         super().__init__(program, workdir, name, environment=environment)
         self.x11 = x11
+        # The headless backend draws nothing unless told to, and weston lets
+        # a client of its own take screenshots only in its debugging mode.
+        self.screenshots = screenshots
         self.wayland_runtime = None
 
     def env(self):
@@ -793,6 +797,7 @@ class WaylandDesktop(Desktop):
             "--backend=headless-backend.so",
             f"--socket={self.SOCKET}",
             "--idle-time=0",
+            *(("--use-pixman", "--debug") if self.screenshots else ()),
         )
         wait_for(lambda: self.compositor_answers(weston), "weston to take clients on its socket")
         if self.x11:
@@ -800,6 +805,28 @@ class WaylandDesktop(Desktop):
             self.spawn("openbox", "openbox")
             wait_for(self.wm_running, "openbox to manage the display")
         self.start_program()
+
+    def shot(self, label):
+        """The compositor's output, as weston-screenshooter takes it."""
+        if not self.screenshots:
+            return super().shot(label)
+        folder = tempfile.mkdtemp(prefix="addendi-shot-", dir=self.wayland_runtime)
+        try:
+            subprocess.run(
+                ["weston-screenshooter"], cwd=folder, env=self.env(), timeout=TIMEOUT, check=True
+            )
+            (png,) = os.listdir(folder)
+            ppm = subprocess.run(
+                ["convert", os.path.join(folder, png), "-depth", "8", "ppm:-"],
+                capture_output=True,
+                timeout=TIMEOUT,
+                check=True,
+            ).stdout
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+        image = Image(ppm)
+        self.shots.append((label, image))
+        return image
 
     def compositor_answers(self, weston):
         if weston.poll() is not None:

@@ -6,7 +6,8 @@
 //
 //     desktop_layout OUTPUT.json
 //
-// Each form by name: its outer bounds on the screen; its controls by
+// Each form by name: its outer bounds on the screen; its font, as a
+// fontconfig pattern of the face it is drawn in; its controls by
 // name, each with its bounds in the client area and whether it is shown
 // when the form first is; and "readingOrder", their names in the order a
 // screen reader meets them. Bounds are [left, top, width, height]. Beside
@@ -27,6 +28,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QFontInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,6 +45,13 @@ namespace {
 QJsonArray bounds(const QRect& rect)
 {
     return { rect.left(), rect.top(), rect.width(), rect.height() };
+}
+
+QString fontPattern(const QFont& font)
+{
+    const QFontInfo face(font);
+    return face.family() + QString::fromLatin1(face.bold() ? ":bold" : "")
+        + QString::fromLatin1(face.italic() ? ":italic" : "");
 }
 
 // Empty where two controls of the form share a name: the tests could
@@ -136,12 +145,15 @@ int main(int argc, char** argv)
     Application->finishStartUp();
 
     QJsonObject forms;
-    for (const toolkit::TForm* form : { static_cast<toolkit::TForm*>(Formesercizio),
+    for (toolkit::TForm* form : { static_cast<toolkit::TForm*>(Formesercizio),
              static_cast<toolkit::TForm*>(Formrisultato),
              static_cast<toolkit::TForm*>(Formabout) }) {
-        const auto described = ::described(*form);
+        auto described = ::described(*form);
         if (!described)
             return 1;
+        // Dressed, the form has its font.
+        form->dressAll();
+        described->insert(QStringLiteral("font"), fontPattern(form->font()));
         forms.insert(form->objectName(), *described);
     }
     forms.insert(QStringLiteral("largestTarget"), exercise::largestTarget);
