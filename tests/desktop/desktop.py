@@ -1002,6 +1002,21 @@ def mask_of(image, rect, ink, paper, others=()):
     )
 
 
+def widest_text(inked):
+    """The widest run of columns with ink, of `inked` (a flag for each
+    column), through gaps as narrow as those between letters."""
+    widest, start, gap = 0, None, 0
+    for x, ink in enumerate(inked):
+        if ink:
+            start = x if start is None else start
+            widest, gap = max(widest, x + 1 - start), 0
+        elif start is not None:
+            gap += 1
+            if gap > 4:
+                start = None
+    return widest
+
+
 def render_masks(texts, font, pixels):
     """Masks of each of `texts` drawn by ImageMagick `pixels` px high."""
     return _render_masks(tuple(texts), font, pixels)

@@ -39,6 +39,7 @@ from desktop import (  # noqa: E402
     run_tests,
     text_contrast,
     wait_for,
+    widest_text,
 )
 
 # The program under test, from --program.
@@ -1087,17 +1088,7 @@ class DesktopTest(unittest.TestCase):
             # The bar's colour changes from top to bottom.
             paper = max(set(row), key=row.count)
             inked = [seen or is_ink(p, WHITE, paper) for seen, p in zip(inked, row)]
-        widest, start, gap = 0, None, 0
-        for x, ink in enumerate(inked):
-            if ink:
-                start = x if start is None else start
-                widest, gap = max(widest, x + 1 - start), 0
-            elif start is not None:
-                gap += 1
-                # Wider than a gap between letters.
-                if gap > 4:
-                    start = None
-        return widest
+        return widest_text(inked)
 
     def test_a_short_box_shows_a_long_title_whole(self):
         """The program's title comes from its file name: under a long one,

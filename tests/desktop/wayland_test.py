@@ -39,6 +39,7 @@ from desktop import (  # noqa: E402
     render_masks,
     run_tests,
     wait_for,
+    widest_text,
 )
 
 # The program under test, from --program.
@@ -142,17 +143,7 @@ def caption_width(image, bounds):
     pixels = [p for y in band for p in rows[y] if p != paper]
     ink = max(set(pixels), key=pixels.count)
     inked = [any(is_ink(rows[y][x], ink, paper) for y in band) for x in range(width)]
-    widest, start, gap = 0, None, 0
-    for x, seen in enumerate(inked):
-        if seen:
-            start = x if start is None else start
-            widest, gap = max(widest, x + 1 - start), 0
-        elif start is not None:
-            gap += 1
-            # Wider than a gap between letters.
-            if gap > 4:
-                start = None
-    return widest
+    return widest_text(inked)
 
 
 def printed(log):
