@@ -42,12 +42,14 @@ QStringList startupMessages;
 
 QString environmentShown(const char* name)
 {
-    return qEnvironmentVariableIsEmpty(name) ? QStringLiteral("unset") : qEnvironmentVariable(name);
+    return qEnvironmentVariableIsEmpty(name) ? QStringLiteral("non impostata")
+                                             : qEnvironmentVariable(name);
 }
 
 // Why no platform plugin started, from what Qt said on the way: a plugin
 // that Qt found but could not start had no display to open; one it did not
-// find is not installed, whatever the display. Qt's own words name them.
+// find is not installed, whatever the display. Qt's own words are English:
+// only the names of the plugins and variables are taken from them.
 QString startupFailure(const QString& fatal)
 {
     static const QRegularExpression notFound(
@@ -63,16 +65,17 @@ QString startupFailure(const QString& fatal)
     }
     QStringList causes;
     if (foundButFailed || missing.isEmpty())
-        causes << QStringLiteral("no display could be reached (DISPLAY=%1, WAYLAND_DISPLAY=%2)")
+        causes << QStringLiteral("nessuno schermo raggiungibile (DISPLAY=%1, WAYLAND_DISPLAY=%2)")
                       .arg(environmentShown("DISPLAY"), environmentShown("WAYLAND_DISPLAY"));
     if (!missing.isEmpty()) {
+        // Qt lists the plugins it has only when it has some.
         const auto match = installed.match(fatal);
-        causes << QStringLiteral("no Qt platform plugin %1 is installed (%2)")
-                      .arg(missing.join(QStringLiteral(" or ")),
-                          match.hasMatch() ? QStringLiteral("Qt has: ") + match.captured(1)
-                                           : fatal.simplified());
+        causes << QStringLiteral("manca il plugin di piattaforma Qt %1 (%2)")
+                      .arg(missing.join(QStringLiteral(" o ")),
+                          match.hasMatch() ? QStringLiteral("Qt ha: ") + match.captured(1)
+                                           : QStringLiteral("Qt non ne ha nessuno"));
     }
-    return causes.join(QStringLiteral(", and "));
+    return causes.join(QStringLiteral(" e "));
 }
 
 void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
@@ -81,8 +84,9 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
         startupMessages << message;
         return;
     }
-    std::fprintf(
-        stderr, "addendi: cannot open a window: %s\n", qUtf8Printable(startupFailure(message)));
+    std::fprintf(stderr,
+        "addendi: impossibile aprire una finestra: %s\n",
+        qUtf8Printable(startupFailure(message)));
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -386,8 +390,10 @@ std::vector<TForm*> TApplication::stacking() const
 void TApplication::setMainFormFont(const QFont& font)
 {
     QApplication::setFont(font);
-    // Set after it: the application's font clears the fonts of classes.
+    // Set after it, as the application's font clears the fonts of classes:
+    // the menus Qt opens and the boxes keep the desktop's.
     QApplication::setFont(systemFont_, "QMenu");
+    QApplication::setFont(systemFont_, TMessageDialog::staticMetaObject.className());
 }
 
 void TApplication::finishStartUp()
@@ -416,7 +422,7 @@ void TApplication::dispatch(const std::function<void()>& handler)
 
 void TApplication::ShowException(const QString& message)
 {
-    TMessageDialog box(TMessageDialog::Kind::Error, Title(), errorBoxText(message));
+    TMessageDialog box(TMessageDialog::Kind::Error, Title(), errorBoxText(message), ActiveForm());
     runBox(box);
 }
 
@@ -507,3 +513,12 @@ void TApplication::mainFormMinimized(bool minimized)
 }
 
 } // namespace toolkit
+
+void ShowMessage(const QString& text)
+{
+    toolkit::TMessageDialog box(toolkit::TMessageDialog::Kind::Message,
+        Application->Title(),
+        text,
+        Application->ActiveForm());
+    toolkit::runBox(box);
+}

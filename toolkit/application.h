@@ -180,3 +180,6 @@ private:
 } // namespace toolkit
 
 extern toolkit::TApplication* Application;
+
+// What the windows call, in the toolkit's names: the message box with `text`.
+void ShowMessage(const QString& text);

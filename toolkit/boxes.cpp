@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "boxes.h"
 
-#include "application.h"
 #include "control.h"
-#include "form.h"
 #include "text.h"
 
 #include <QApplication>
@@ -280,7 +278,7 @@ QScreen* screenInUse()
 // desktop's title font, beside the icon and buttons of a title bar as the
 // style lays one out for a window that has them all, since a window
 // manager may decorate a box as it does any window.
-int titleBarWidth(const QWidget* box, const QString& caption)
+int styledTitleBarWidth(const QWidget* box, const QString& caption)
 {
     QStyleOptionTitleBar bar;
     bar.initFrom(box);
@@ -296,6 +294,34 @@ int titleBarWidth(const QWidget* box, const QString& caption)
     return bar.rect.width() - label.width() + title.horizontalAdvance(caption);
 }
 
+// Where a Wayland compositor leaves the decorations to its clients, Qt
+// draws the title bar in the frame it puts around the window, with no
+// style: its default decoration centres the caption, in the application's
+// font at 14 pixels, on the whole bar, and shows what fits between the
+// window's icon on the left and three buttons on the right. Qt has no call
+// that gives these measures: they are those of Qt 6's decoration plugin,
+// "bradient".
+int waylandTitleBarWidth(const QWidget* box, const QString& caption, QMargins frame)
+{
+    constexpr int spacing = 5;
+    constexpr int icon = 22;
+    constexpr int buttons = 3 * 18 + 2 * spacing + 8;
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(14);
+    const int left = frame.left() + spacing + (box->windowIcon().isNull() ? 0 : icon + spacing);
+    const int right = buttons + spacing;
+    return QFontMetrics(font).horizontalAdvance(caption) + 2 * std::max(left, right);
+}
+
+// The title bar that decorates a box, whoever draws it: a frame on Wayland
+// is Qt's own.
+int titleBarWidth(const QWidget* box, const QString& caption, QMargins frame)
+{
+    if (QGuiApplication::platformName().startsWith(u"wayland") && !frame.isNull())
+        return waylandTitleBarWidth(box, caption, frame);
+    return styledTitleBarWidth(box, caption);
+}
+
 // A box not yet shown has no frame; the window manager is likely to frame
 // it as it framed the active window.
 QMargins expectedFrame()
@@ -306,14 +332,17 @@ QMargins expectedFrame()
 
 } // namespace
 
-TMessageDialog::TMessageDialog(Kind kind, const QString& caption, const QString& text)
+TMessageDialog::TMessageDialog(
+    Kind kind, const QString& caption, const QString& text, QWidget* owner)
     : kind_(kind)
     , text_(text)
+    , owner_(owner)
     , screen_(screenInUse())
 {
     setObjectName(kind == Kind::Error ? QStringLiteral("ErrorBox") : QStringLiteral("MessageBox"));
-    if (Application)
-        setFont(Application->systemFont());
+    // The font Qt has for the class, which Qt itself gives only when the box
+    // is polished, after fit() has measured the text in another.
+    setFont(QApplication::font(staticMetaObject.className()));
     setWindowTitle(caption);
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(
@@ -407,9 +436,7 @@ void TMessageDialog::showEvent(QShowEvent* event)
     // with that window, and modal: it is given the form it speaks for.
     if (event->spontaneous() || !windowHandle() || QGuiApplication::platformName() == u"xcb")
         return;
-    QWidget* owner = Application ? Application->ActiveForm() : nullptr;
-    if (!owner)
-        owner = QApplication::activeWindow();
+    QWidget* owner = owner_ ? owner_.data() : QApplication::activeWindow();
     if (owner && owner != this)
         windowHandle()->setTransientParent(owner->windowHandle());
 }
@@ -444,8 +471,8 @@ void TMessageDialog::fit(QMargins frame)
     const int tallest = std::max(fontMetrics().height(), room.height() - below);
     // The text and its icon make the box at least as wide as its title
     // bar needs.
-    const int captioned
-        = std::min(room.width(), inside(QSize(titleBarWidth(this, windowTitle()), 0)).width())
+    const int captioned = std::min(room.width(),
+                              inside(QSize(titleBarWidth(this, windowTitle(), frame), 0)).width())
         - beside;
 
     QSize text = shown_->wrap(widest, tallest);
@@ -486,12 +513,12 @@ void runBox(TMessageDialog& box)
         boxHook()(box);
         return;
     }
-    // The box closes back onto the form that was active, without that
-    // counting as a new activation: the program's record never left it.
-    QPointer<TForm> active = Application ? Application->ActiveForm() : nullptr;
+    // The box closes back onto its owner, the form that was active, without
+    // that counting as a new activation: the program's record never left it.
+    const QPointer<QWidget> owner = box.owner();
     box.exec();
-    if (active && active->isVisible())
-        active->activateWindow();
+    if (owner && owner->isVisible())
+        owner->activateWindow();
 }
 
 std::span<const DrawnText> boxTexts()
@@ -511,9 +538,3 @@ QString errorBoxText(const QString& message)
 }
 
 } // namespace toolkit
-
-void ShowMessage(const QString& text)
-{
-    toolkit::TMessageDialog box(toolkit::TMessageDialog::Kind::Message, Application->Title(), text);
-    toolkit::runBox(box);
-}

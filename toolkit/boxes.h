@@ -34,9 +34,13 @@ class TMessageDialog : public QDialog {
 public:
     enum class Kind { Message, Error };
 
-    TMessageDialog(Kind kind, const QString& caption, const QString& text);
+    // `owner` is the window the box speaks for: on a compositor the box
+    // belongs to it, and the box closes back onto it.
+    TMessageDialog(
+        Kind kind, const QString& caption, const QString& text, QWidget* owner = nullptr);
 
     Kind kind() const { return kind_; }
+    QWidget* owner() const { return owner_; }
     // The text as given; a message box draws its "&" as an accelerator mark,
     // an error box shows it as it is.
     QString text() const { return text_; }
@@ -58,6 +62,7 @@ private:
 
     Kind kind_;
     QString text_;
+    QPointer<QWidget> owner_;
     QPointer<QScreen> screen_;
     QLabel* icon_ = nullptr;
     QScrollArea* scroller_ = nullptr;
@@ -84,6 +89,3 @@ std::span<const DrawnText> boxTexts();
 QString errorBoxText(const QString& message);
 
 } // namespace toolkit
-
-// What the windows call, in the toolkit's names: the message box with `text`.
-void ShowMessage(const QString& text);

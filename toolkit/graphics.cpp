@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPixmapCache>
 
+#include <cmath>
+
 namespace toolkit {
 
 namespace {
@@ -28,12 +30,27 @@ QPixmap readPicture(const QString& file)
     return picture;
 }
 
+// "name@3x.png", else "name@2x.png", drawn for the densest screen up to
+// `ratio` that has one beside "name.png"; else "name.png" itself.
+QString drawnFor(const QString& path, qreal ratio)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    const qsizetype dot = suffix.isEmpty() ? path.size() : path.size() - suffix.size() - 1;
+    for (int times = static_cast<int>(std::ceil(ratio)); times >= 2; --times) {
+        QString dense = path;
+        dense.insert(dot, QStringLiteral("@%1x").arg(times));
+        if (QFileInfo::exists(dense))
+            return dense;
+    }
+    return path;
+}
+
 } // namespace
 
 QPixmap sharpPicture(const QString& path, qreal ratio)
 {
-    // Qt reads the ratio a picture was drawn for from its "@2x" name.
-    QPixmap picture = readPicture(qt_findAtNxFile(path, ratio));
+    // Qt's reader takes the ratio a picture was drawn for from its "@2x" name.
+    QPixmap picture = readPicture(drawnFor(path, ratio));
     if (!picture.isNull() && picture.devicePixelRatio() != ratio) {
         const QSize size = (picture.deviceIndependentSize() * ratio).toSize();
         picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -3,7 +3,9 @@
 # back on: no Wayland, no offscreen platform. DISPLAY_NAME is its DISPLAY,
 # tried on X11 itself; with none there is no DISPLAY at all, and Qt picks
 # its platform as it would for a user. PLATFORM, when given, is its
-# QT_QPA_PLATFORM. Checks the exit code against CODE, standard output
+# QT_QPA_PLATFORM ("|" between the platforms Qt is to try in turn). With
+# WITHOUT_PLUGINS a copy of it runs, beside a qt.conf that gives Qt an empty
+# folder of plugins. Checks the exit code against CODE, standard output
 # against the regular expression OUT (nothing when not given), and
 # standard error against ERR: one line that matches it, or nothing.
 #
@@ -18,7 +20,17 @@ else()
     unset(ENV{QT_QPA_PLATFORM})
 endif()
 if(DEFINED PLATFORM)
-    set(ENV{QT_QPA_PLATFORM} "${PLATFORM}")
+    string(REPLACE "|" ";" platforms "${PLATFORM}")
+    set(ENV{QT_QPA_PLATFORM} "${platforms}")
+endif()
+if(WITHOUT_PLUGINS)
+    set(folder "${CMAKE_CURRENT_BINARY_DIR}/without_plugins")
+    file(REMOVE_RECURSE "${folder}")
+    file(MAKE_DIRECTORY "${folder}/plugins")
+    file(COPY "${PROGRAM}" DESTINATION "${folder}")
+    file(WRITE "${folder}/qt.conf" "[Paths]\nPlugins=plugins\n")
+    get_filename_component(name "${PROGRAM}" NAME)
+    set(PROGRAM "${folder}/${name}")
 endif()
 string(REPLACE "|" ";" arguments "${ARGUMENTS}")
 execute_process(

@@ -144,9 +144,9 @@ LAYOUT_VARIABLE = "ADDENDI_LAYOUT"
 def layout():
     """Where the program's windows lay out their controls, as the build
     wrote it from the forms themselves (layout_json.cpp): each form by name
-    with its "bounds" and its "controls" by name, each with its "bounds",
-    whether it is "visible" when the form is first shown, and how it is
-    dressed ("kind", "text", "font", ...)."""
+    with its "bounds", its "font" (a fontconfig pattern) and its "controls"
+    by name, each with its "bounds", whether it is "visible" when the form
+    is first shown, and how it is dressed ("kind", "text", "font", ...)."""
     path = os.environ.get(LAYOUT_VARIABLE)
     if not path:
         raise DesktopError(
@@ -827,9 +827,12 @@ class WaylandDesktop(Desktop):
     SOCKET = "wayland-addendi"
     ENDED = Desktop.ENDED + ("weston",)
 
-    def __init__(self, program, workdir, name, x11=True, environment=None):
+    def __init__(self, program, workdir, name, x11=True, environment=None, screenshots=False):
         super().__init__(program, workdir, name, environment=environment)
         self.x11 = x11
+        # The headless backend draws nothing unless told to, and weston lets
+        # a client of its own take screenshots only in its debugging mode.
+        self.screenshots = screenshots
         self.wayland_runtime = None
 
     def env(self):
@@ -855,12 +858,35 @@ class WaylandDesktop(Desktop):
             "--backend=headless-backend.so",
             f"--socket={self.SOCKET}",
             "--idle-time=0",
+            *(("--use-pixman", "--debug") if self.screenshots else ()),
         )
         wait_for(lambda: self.compositor_answers(weston), "weston to take clients on its socket")
         if self.x11:
             self.start_server()
             self.start_window_manager()
         self.start_program()
+
+    def shot(self, label):
+        """The compositor's output, as weston-screenshooter takes it."""
+        if not self.screenshots:
+            return super().shot(label)
+        folder = tempfile.mkdtemp(prefix="addendi-shot-", dir=self.wayland_runtime)
+        try:
+            subprocess.run(
+                ["weston-screenshooter"], cwd=folder, env=self.env(), timeout=TIMEOUT, check=True
+            )
+            (png,) = os.listdir(folder)
+            ppm = subprocess.run(
+                ["convert", os.path.join(folder, png), "-depth", "8", "ppm:-"],
+                capture_output=True,
+                timeout=TIMEOUT,
+                check=True,
+            ).stdout
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+        image = Image(ppm)
+        self.shots.append((label, image))
+        return image
 
     def compositor_answers(self, weston):
         if weston.poll() is not None:
@@ -1034,6 +1060,21 @@ def mask_of(image, rect, ink, paper, others=()):
             for y in range(top, top + height)
         ]
     )
+
+
+def widest_text(inked):
+    """The widest run of columns with ink, of `inked` (a flag for each
+    column), through gaps as narrow as those between letters."""
+    widest, start, gap = 0, None, 0
+    for x, ink in enumerate(inked):
+        if ink:
+            start = x if start is None else start
+            widest, gap = max(widest, x + 1 - start), 0
+        elif start is not None:
+            gap += 1
+            if gap > 4:
+                start = None
+    return widest
 
 
 def render_masks(texts, font, pixels):

@@ -41,6 +41,7 @@ from desktop import (  # noqa: E402
     run_tests,
     text_contrast,
     wait_for,
+    widest_text,
 )
 from xclient import XClient  # noqa: E402
 
@@ -472,6 +473,14 @@ class DesktopTest(unittest.TestCase):
         has made its other windows: "ESCI" has the focus and Enter presses it."""
         self.desktop.key("Return")
         self.assertEqual(self.desktop.wait_exit(), 0, "Enter on ESCI must end the program with 0")
+
+    def test_the_x_server_gone_ends_the_program(self):
+        """Killed under it, the X server takes the program with it: Qt ends
+        it with 1, and the sanitizer builds find nothing of ours left."""
+        server = self.desktop.procs["xvfb"]
+        server.kill()
+        server.wait()
+        self.assertEqual(self.desktop.wait_exit(), 1, self.desktop.log())
 
     def test_right_answer(self):
         # The first click as soon as the window is drawn: the result window
@@ -1170,17 +1179,7 @@ class DesktopTest(unittest.TestCase):
             # The bar's colour changes from top to bottom.
             paper = max(set(row), key=row.count)
             inked = [seen or is_ink(p, WHITE, paper) for seen, p in zip(inked, row)]
-        widest, start, gap = 0, None, 0
-        for x, ink in enumerate(inked):
-            if ink:
-                start = x if start is None else start
-                widest, gap = max(widest, x + 1 - start), 0
-            elif start is not None:
-                gap += 1
-                # Wider than a gap between letters.
-                if gap > 4:
-                    start = None
-        return widest
+        return widest_text(inked)
 
     def test_a_short_box_shows_a_long_title_whole(self):
         """The program's title comes from its file name: under a long one,

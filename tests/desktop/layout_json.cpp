@@ -8,7 +8,8 @@
 //     desktop_layout OUTPUT.json
 //
 // Each form by name: its outer bounds on the screen, its caption and
-// colour; its controls by name, each with its bounds in the client area
+// colour, its font as a fontconfig pattern of the face it is drawn in; its
+// controls by name, each with its bounds in the client area
 // and whether it is shown when the form first is, its kind ("TLabel"),
 // text, font ("family" drawn, "pixels", "bold", "italic", and "height" as
 // the layout gives it), colour and background, whether it takes the focus
@@ -64,6 +65,13 @@ namespace {
 QJsonArray bounds(const QRect& rect)
 {
     return { rect.left(), rect.top(), rect.width(), rect.height() };
+}
+
+QString fontPattern(const QFont& font)
+{
+    const QFontInfo face(font);
+    return face.family() + QString::fromLatin1(face.bold() ? ":bold" : "")
+        + QString::fromLatin1(face.italic() ? ":italic" : "");
 }
 
 // Empty where two controls of the form share a name: the tests could
@@ -256,6 +264,7 @@ int main(int argc, char** argv)
         for (auto it = dressed.begin(); it != dressed.end(); ++it)
             entry.insert(it.key(), it.value());
         entry.insert("caption", form->windowTitle());
+        entry.insert("font", fontPattern(form->font()));
         entry.insert("color", form->canvas()->palette().color(QPalette::Window).name());
         forms.insert(form->objectName(), entry);
     }

@@ -4,7 +4,8 @@
 X server beside it as GNOME and KDE have XWayland, or alone. There is no
 input to send to a headless compositor, so the program is driven as a
 screen reader drives it, over AT-SPI, and what it asks of the compositor
-is read back from its own log of the protocol (WAYLAND_DEBUG).
+is read back from its own log of the protocol (WAYLAND_DEBUG); what it
+shows, from weston's screenshots, where weston is told to draw.
 
     python3 wayland_test.py --program PATH [unittest arguments]
 
@@ -31,9 +32,14 @@ from accessibility_test import (  # noqa: E402
 from desktop import (  # noqa: E402
     TIMEOUT,
     WaylandDesktop,
+    font_file,
+    is_ink,
+    layout,
     program_and_arguments,
+    render_masks,
     run_tests,
     wait_for,
+    widest_text,
 )
 
 # The program under test, from --program.
@@ -95,6 +101,51 @@ def toplevels(log):
     return made
 
 
+def changed_patch(before, after):
+    """The bounds (left, top, width, height) of the largest patch of
+    touching pixels that differ between two screenshots."""
+    stride = 3 * before.width
+    changed = set()
+    for y in range(before.height):
+        row = slice(y * stride, (y + 1) * stride)
+        if before.data[row] != after.data[row]:
+            changed.update(
+                (x, y) for x in range(before.width) if before.pixel(x, y) != after.pixel(x, y)
+            )
+    largest = []
+    while changed:
+        patch = [changed.pop()]
+        for x, y in patch:
+            for near in [(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)]:
+                if near in changed:
+                    changed.remove(near)
+                    patch.append(near)
+        largest = max(largest, patch, key=len)
+    xs, ys = [x for x, _ in largest], [y for _, y in largest]
+    return min(xs), min(ys), max(xs) + 1 - min(xs), max(ys) + 1 - min(ys)
+
+
+def caption_width(image, bounds):
+    """How wide the caption in the title bar of the window at `bounds` is
+    drawn: the title bar is the first band of rows with anything on the
+    window's colour (the icon, the caption, the buttons), the caption the
+    widest run of columns there in the colour most used after the paper's,
+    the icon and the buttons being narrower. The corners, which the bar
+    rounds, are left out."""
+    left, top, width, height = bounds
+    left, width = left + 4, width - 8
+    rows = [image.pixels((left, y, width, 1)) for y in range(top, top + height)]
+    paper = max(set(rows[0]), key=rows[0].count)
+    marked = [y for y, row in enumerate(rows) if any(p != paper for p in row)]
+    band = [marked[0]]
+    while band[-1] + 1 in marked:
+        band.append(band[-1] + 1)
+    pixels = [p for y in band for p in rows[y] if p != paper]
+    ink = max(set(pixels), key=pixels.count)
+    inked = [any(is_ink(rows[y][x], ink, paper) for y in band) for x in range(width)]
+    return widest_text(inked)
+
+
 def printed(log):
     """What the program printed besides its log of the protocol."""
     return [line for line in log.splitlines() if not PROTOCOL.match(line)]
@@ -105,10 +156,10 @@ class WaylandReaderDesktop(ReaderDesktop, WaylandDesktop):
 
 
 class WaylandTest(Reader, unittest.TestCase):
-    def start(self, x11, **environment):
+    def start(self, x11, screenshots=False, **environment):
         name = self.id().rsplit(".", 1)[-1]
         self.desktop = WaylandReaderDesktop(
-            PROGRAM, os.getcwd(), name, x11=x11, environment=environment
+            PROGRAM, os.getcwd(), name, x11=x11, environment=environment, screenshots=screenshots
         )
         self.addCleanup(self.desktop.stop)
         self.desktop.start()
@@ -185,16 +236,48 @@ class WaylandTest(Reader, unittest.TestCase):
         self.assertEqual(toplevel.title, " ", "the about window's title is not blank")
         self.assertEqual(printed(self.desktop.log()), [])
 
+    def settled_shot(self, what):
+        """A screenshot once two in a row agree: what the program drew is
+        all on the screen."""
+        shots = []
+
+        def settled():
+            shots.append(self.desktop.shot(what))
+            return shots[-1] if len(shots) > 1 and shots[-1].ppm == shots[-2].ppm else None
+
+        return wait_for(settled, what)
+
+    def test_a_box_shows_its_caption_whole(self):
+        """Qt draws the title bars itself on a compositor that leaves them to
+        it, as weston does, in the program's font at 14 px: a box with a short
+        text is still as wide as its caption needs there."""
+        self.start(x11=False, screenshots=True, QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="1")
+        main = self.join()
+        self.wait_shown(MAIN)
+        # "?" left in the second box: the message box.
+        self.press(self.control(main, "push button", "+"))
+        vai = self.wait_control(main, "push button", "VAI")
+        before = self.settled_shot("the exercise window before the box")
+        self.press(vai)
+        self.wait_frame(BOX, role="alert")
+        self.wait_shown(BOX)
+        image = self.settled_shot("the box")
+        font = font_file(layout()["Formesercizio"]["font"])
+        whole = render_masks([BOX], font, 14)[0].width
+        drawn = caption_width(image, changed_patch(before, image))
+        self.assertGreaterEqual(drawn, 0.9 * whole, f"the caption is {drawn} px of {whole}")
+
     def test_an_unknown_platform_where_displays_answer(self):
-        """Qt's own reason is kept: the plugin asked for, and those it has."""
+        """Qt's own reason, in the program's words: the plugin asked for, and
+        those Qt has."""
         self.start(x11=True, QT_QPA_PLATFORM="bogus")
         self.assertEqual(self.desktop.wait_exit(), 1)
         lines = self.desktop.log().splitlines()
         self.assertEqual(len(lines), 1, lines)
         self.assertRegex(
             lines[0],
-            r'^addendi: cannot open a window: no Qt platform plugin "bogus" is installed '
-            r"\(Qt has: .*\bxcb\b.*\)$",
+            r"^addendi: impossibile aprire una finestra: "
+            r'manca il plugin di piattaforma Qt "bogus" \(Qt ha: .*\bxcb\b.*\)$',
         )
 
 

@@ -26,6 +26,14 @@ def project_files(source):
     return [name for name in names if os.path.lexists(os.path.join(source, name))]
 
 
+def copy_project(source, tree):
+    """The project's files from `source`, copied into `tree`."""
+    for name in project_files(source):
+        target = os.path.join(tree, name)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.copy(os.path.join(source, name), target, follow_symlinks=False)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--source", required=True)
@@ -35,10 +43,7 @@ def main():
 
     shutil.rmtree(args.into, ignore_errors=True)
     tree = os.path.join(args.into, "addendi")
-    for name in project_files(args.source):
-        target = os.path.join(tree, name)
-        os.makedirs(os.path.dirname(target), exist_ok=True)
-        shutil.copy(os.path.join(args.source, name), target, follow_symlinks=False)
+    copy_project(args.source, tree)
 
     env = dict(os.environ)
     env["DEB_BUILD_OPTIONS"] = " ".join(env.get("DEB_BUILD_OPTIONS", "").split() + args.options)

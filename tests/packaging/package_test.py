@@ -3,9 +3,11 @@
 """The Debian package that dpkg-buildpackage made from debian/, read with
 dpkg's own tools, checked with lintian, built a second time to the same
 bytes, and its program started from the unpacked package on a private
-desktop as the menu starts it.
+desktop as the menu starts it; and the project configured as debian/rules
+configures it.
 
-    python3 package_test.py --packages FOLDER --version VERSION [unittest arguments]
+    python3 package_test.py --packages FOLDER --version VERSION --source SOURCE_DIR
+        [unittest arguments]
 
 FOLDER holds the two builds, each in a folder of its own: first/ and again/.
 """
@@ -25,6 +27,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, os.pardir, "desktop"))
 
+from build_package import copy_project  # noqa: E402
 from desktop import Desktop, run_tests, wait_for  # noqa: E402
 from layout import APP_ID, PACKAGED, desktop_entry, run, sections  # noqa: E402
 
@@ -36,7 +39,7 @@ except ImportError:
     sys.path.append("/usr/lib/python3/dist-packages")
     from Xlib import X, display as xdisplay
 
-PACKAGES = VERSION = None
+PACKAGES = VERSION = SOURCE = None
 BUILDS = ("first", "again")
 
 MAIN = "Addendi-Minuendo-Sottraendo"
@@ -290,14 +293,32 @@ class PackageTest(unittest.TestCase):
         main.click(ESCI[0] + ESCI[2] // 2, ESCI[1] + ESCI[3] // 2)
         self.assertEqual(self.desktop.wait_exit(), 0)
 
+    def test_configured_with_only_the_tests_it_runs(self):
+        """Configured as debian/rules configures it with the suite on, the
+        project has no test that brings up a desktop, which a build machine
+        need not have, and CMake warns of nothing those tests need."""
+        tree = tempfile.mkdtemp(prefix="addendi-configure-")
+        self.addCleanup(shutil.rmtree, tree, ignore_errors=True)
+        copy_project(SOURCE, tree)
+        env = {k: v for k, v in os.environ.items() if k != "DEB_BUILD_OPTIONS"}
+        _, out = run(
+            "make", "-C", tree, "-f", "debian/rules", "override_dh_auto_configure", env=env
+        )
+        self.assertNotIn("CMake Warning at", out)
+        (build,) = glob.glob(os.path.join(tree, "obj-*"))
+        _, listed = run("ctest", "--test-dir", build, "--show-only", "--label-regex", "desktop")
+        self.assertIn("Total Tests: 0", listed)
+
 
 def main():
-    global PACKAGES, VERSION
+    global PACKAGES, VERSION, SOURCE
     parser = argparse.ArgumentParser(add_help=False)
     parser.add_argument("--packages", required=True)
     parser.add_argument("--version", required=True)
+    parser.add_argument("--source", required=True)
     args, rest = parser.parse_known_args()
     PACKAGES, VERSION = os.path.abspath(args.packages), args.version
+    SOURCE = os.path.abspath(args.source)
 
     run_tests(rest)
 

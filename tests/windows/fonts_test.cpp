@@ -362,6 +362,33 @@ TEST_F(ProgramTest, TheMenuOfATextBoxIsInTheDesktopsFont)
         [](QMenu& menu) { EXPECT_EQ(menu.font(), Application->systemFont()); });
 }
 
+// So is every box, its text and its button, as every box of the desktop is.
+TEST_F(ProgramTest, TheBoxesAreInTheDesktopsFont)
+{
+    const struct {
+        const char* box;
+        const char* first;
+        const char* second;
+    } answers[] = { { "MessageBox", "3", "?" }, { "ErrorBox", "?", "3" } };
+    for (const auto& typed : answers) {
+        SCOPED_TRACE(typed.box);
+        QStringList seen;
+        const QString desktops = Application->systemFont().toString();
+        const testsupport::BoxHookScope look([&seen, &desktops](toolkit::TMessageDialog& box) {
+            seen << box.objectName();
+            EXPECT_EQ(box.font().toString(), desktops);
+            for (const char* part : { "Text", "OK" })
+                EXPECT_EQ(
+                    box.findChild<QWidget*>(QString::fromLatin1(part))->font().toString(), desktops)
+                    << part;
+        });
+        choose('+');
+        answer(QString::fromLatin1(typed.first), QString::fromLatin1(typed.second));
+        go();
+        EXPECT_EQ(seen, QStringList { QString::fromLatin1(typed.box) });
+    }
+}
+
 TEST_F(AboutMemo, ShowsItsFourLinesWhole)
 {
     Formabout->Show();
