@@ -97,9 +97,34 @@ TSpeedButton::TSpeedButton(QWidget* parent)
     setAutoDefault(false);
 }
 
+void TSpeedButton::setCaption(const QString& caption)
+{
+    // Qt gives a button the shortcut of its caption's "&", none here.
+    setText(caption);
+    setShortcut(key_);
+}
+
 void TSpeedButton::setTextFont(const TFont& font)
 {
     applyFont(this, font, QPalette::ButtonText);
+}
+
+void TSpeedButton::setKey(const QKeySequence& key)
+{
+    key_ = key;
+    setShortcut(key_);
+}
+
+bool TSpeedButton::event(QEvent* event)
+{
+    // Pressed at once, as a click presses it: Qt would show it pushed in
+    // for a moment first. Qt sends no shortcut to a hidden button.
+    if (event->type() == QEvent::Shortcut) {
+        if (isEnabled())
+            click();
+        return true;
+    }
+    return QPushButton::event(event);
 }
 
 TBitBtn::TBitBtn(QWidget* parent)

@@ -15,8 +15,8 @@
 // The main window: the sign buttons, the exercise row to fill in, and the
 // buttons to check, clear, leave and open the about window. It owns the
 // exercise and renders it after every operation. A sign is its controls in
-// the layout table (a frame, a caption, a button, a prompt) and its
-// button's handler, which chooses the sign with that prompt.
+// the layout table (a frame, a caption, a button with its key, a prompt)
+// and its button's handler, which chooses the sign with that prompt.
 class TFormesercizio : public toolkit::TForm {
     Q_OBJECT
 
