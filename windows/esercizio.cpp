@@ -277,52 +277,46 @@ const exercise::Verdict& TFormesercizio::Giudica()
 
 std::pair<std::string, std::string> TFormesercizio::typedOperands() const
 {
-    const TEdit* firstOperandBox = Edit2;
-    const TEdit* secondOperandBox = Edit1;
-    return { firstOperandBox->text().toStdString(), secondOperandBox->text().toStdString() };
+    return { firstOperandBox()->text().toStdString(), secondOperandBox()->text().toStdString() };
 }
 
 void TFormesercizio::render()
 {
     const auto& state = exercise_.state();
     const auto& visible = state.visible;
-    TEdit* const firstOperandBox = Edit2;
-    TEdit* const secondOperandBox = Edit1;
     Label7->setCaption(fromRules(state.Segno()));
     Label8->setCaption(fromRules(state.target));
     // Only a changed text is written back, so the caret and selection of a
     // box that kept its text stay where the child left them.
-    if (firstOperandBox->text() != fromRules(state.firstOperand))
-        firstOperandBox->setText(fromRules(state.firstOperand));
-    if (secondOperandBox->text() != fromRules(state.secondOperand))
-        secondOperandBox->setText(fromRules(state.secondOperand));
+    if (firstOperandBox()->text() != fromRules(state.firstOperand))
+        firstOperandBox()->setText(fromRules(state.firstOperand));
+    if (secondOperandBox()->text() != fromRules(state.secondOperand))
+        secondOperandBox()->setText(fromRules(state.secondOperand));
 
     if (prompt_)
         prompt_->setVisible(visible.prompt);
     Label7->setVisible(visible.signDisplay);
     Label8->setVisible(visible.targetDisplay);
     Label9->setVisible(visible.equalsSign);
-    firstOperandBox->setVisible(visible.firstOperandBox);
-    secondOperandBox->setVisible(visible.secondOperandBox);
-    SpeedButton7->setVisible(visible.goButton);
+    firstOperandBox()->setVisible(visible.firstOperandBox);
+    secondOperandBox()->setVisible(visible.secondOperandBox);
+    goButton()->setVisible(visible.goButton);
     Btn1->setVisible(visible.aboutButton);
     Image2->setVisible(visible.thinkingPicture);
     // Before the focus moves: a reader speaks the box it lands in.
     describeRow();
 
     if (exercise_.takeFocusRequest())
-        firstOperandBox->focusAndSelectAll();
+        firstOperandBox()->focusAndSelectAll();
 }
 
 void TFormesercizio::describeRow()
 {
     const auto& state = exercise_.state();
-    TEdit* const firstOperandBox = Edit2;
-    TEdit* const secondOperandBox = Edit1;
     // Before any sign the boxes are just the first and the second number.
-    setAccessibleNameOf(firstOperandBox,
+    setAccessibleNameOf(firstOperandBox(),
         state.sign ? fromRules(state.sign->firstOperandName) : QStringLiteral("primo numero"));
-    setAccessibleNameOf(secondOperandBox,
+    setAccessibleNameOf(secondOperandBox(),
         state.sign ? fromRules(state.sign->secondOperandName) : QStringLiteral("secondo numero"));
     // The whole task on each box, for a reader who meets a box before the
     // row around it.
@@ -332,6 +326,6 @@ void TFormesercizio::describeRow()
         task = QStringLiteral("? ") + fromRules(state.Segno()) + QStringLiteral(" ? = ") + target
             + QStringLiteral(": scrivi due numeri che danno ") + target;
     }
-    setAccessibleDescriptionOf(firstOperandBox, task);
-    setAccessibleDescriptionOf(secondOperandBox, task);
+    setAccessibleDescriptionOf(firstOperandBox(), task);
+    setAccessibleDescriptionOf(secondOperandBox(), task);
 }

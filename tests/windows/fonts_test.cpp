@@ -149,11 +149,12 @@ TEST_F(OperandBoxes, TheirTextFitsInsideTheBox)
     // A number as wide as the largest target.
     const QString largest = QString::number(exercise::largestTarget);
     choose('+');
-    ASSERT_TRUE(waitFocus(Formesercizio->Edit2));
+    ASSERT_TRUE(waitFocus(Formesercizio->firstOperandBox()));
     type(largest);
-    ASSERT_EQ(Formesercizio->Edit2->text(), largest);
-    ASSERT_EQ(Formesercizio->Edit1->text(), "?");
-    for (toolkit::TEdit* box : { Formesercizio->Edit2, Formesercizio->Edit1 }) {
+    ASSERT_EQ(Formesercizio->firstOperandBox()->text(), largest);
+    ASSERT_EQ(Formesercizio->secondOperandBox()->text(), "?");
+    for (toolkit::TEdit* box :
+        { Formesercizio->firstOperandBox(), Formesercizio->secondOperandBox() }) {
         SCOPED_TRACE(box->objectName().toStdString() + " showing " + box->text().toStdString());
         const QRect area = textArea(box);
         const QFontMetrics metrics(box->font());
@@ -224,7 +225,7 @@ using AboutMemo = ProgramTest;
 TEST_F(ProgramTest, TheMenuOfATextBoxIsInTheDesktopsFont)
 {
     choose('+');
-    testsupport::lookAtContextMenu(Formesercizio->Edit2,
+    testsupport::lookAtContextMenu(Formesercizio->firstOperandBox(),
         [](QMenu& menu) { EXPECT_EQ(menu.font(), Application->systemFont()); });
 }
 

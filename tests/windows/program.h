@@ -59,14 +59,14 @@ protected:
     // two Tabs on past "A proposito", into the second.
     void answer(const QString& first, const QString& second)
     {
-        Formesercizio->Edit2->setFocus(Qt::TabFocusReason);
+        Formesercizio->firstOperandBox()->setFocus(Qt::TabFocusReason);
         testinput::type(first);
         testinput::press(Qt::Key_Tab);
         testinput::press(Qt::Key_Tab);
         testinput::type(second);
     }
 
-    void go() { testinput::click(Formesercizio->SpeedButton7); }
+    void go() { testinput::click(Formesercizio->goButton()); }
 
     // What a click into another window of the program does.
     static bool activateAndWait(QWidget* form)
