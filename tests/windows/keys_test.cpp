@@ -47,8 +47,8 @@ struct Seen {
 
     friend void PrintTo(const Seen& seen, std::ostream* os)
     {
-        QStringList shown(seen.shown.begin(), seen.shown.end());
-        *os << "{" << shown.join(u' ').toStdString() << "; sign " << seen.sign.toStdString()
+        const QStringList names(seen.shown.begin(), seen.shown.end());
+        *os << "{" << names.join(u' ').toStdString() << "; sign " << seen.sign.toStdString()
             << ", target " << seen.target.toStdString() << ", boxes " << seen.first.toStdString()
             << " " << seen.second.toStdString() << ", focus on " << seen.focus.toStdString()
             << " with " << seen.selected.toStdString() << " selected, " << seen.active.toStdString()
