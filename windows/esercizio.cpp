@@ -304,13 +304,6 @@ void TFormesercizio::render()
     const auto& visible = state.visible;
     Label7->setCaption(fromRules(state.Segno()));
     Label8->setCaption(fromRules(state.target));
-    // Only a changed text is written back, so the caret and selection of a
-    // box that kept its text stay where the child left them.
-    if (firstOperandBox()->text() != fromRules(state.firstOperand))
-        firstOperandBox()->setText(fromRules(state.firstOperand));
-    if (secondOperandBox()->text() != fromRules(state.secondOperand))
-        secondOperandBox()->setText(fromRules(state.secondOperand));
-
     if (prompt_)
         prompt_->setVisible(visible.prompt);
     Label7->setVisible(visible.signDisplay);
@@ -324,7 +317,20 @@ void TFormesercizio::render()
     // Before the focus moves: a reader speaks the box it lands in.
     describeRow();
 
-    if (exercise_.takeFocusRequest())
+    // The focus moves before the texts change: a reader takes a change in
+    // a box it is not in yet for the focus arriving there, and then says
+    // nothing of the box when the focus does arrive. It reads the texts
+    // once this handler is over.
+    const bool focus = exercise_.takeFocusRequest();
+    if (focus)
+        firstOperandBox()->setFocus(Qt::OtherFocusReason);
+    // Only a changed text is written back, so the caret and selection of a
+    // box that kept its text stay where the child left them.
+    if (firstOperandBox()->text() != fromRules(state.firstOperand))
+        firstOperandBox()->setText(fromRules(state.firstOperand));
+    if (secondOperandBox()->text() != fromRules(state.secondOperand))
+        secondOperandBox()->setText(fromRules(state.secondOperand));
+    if (focus)
         firstOperandBox()->focusAndSelectAll();
 }
 
