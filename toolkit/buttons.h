@@ -3,6 +3,7 @@
 
 #include "fonts.h"
 
+#include <QKeySequence>
 #include <QPushButton>
 
 namespace toolkit {
@@ -26,15 +27,26 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// A push button that never takes the keyboard focus: the mouse alone presses it.
+// A push button that never takes the keyboard focus. The mouse presses it,
+// and so does its key, given apart from its caption (which shows no "&"),
+// from any control of its window while it is shown; a screen reader is
+// told the key as the button's key binding.
 class TSpeedButton : public QPushButton {
     Q_OBJECT
 
 public:
     explicit TSpeedButton(QWidget* parent);
 
-    void setCaption(const QString& caption) { setText(caption); }
+    void setCaption(const QString& caption);
     void setTextFont(const TFont& font);
+    void setKey(const QKeySequence& key);
+    QKeySequence key() const { return key_; }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    QKeySequence key_;
 };
 
 // A TButton with an 18 x 18 glyph left of its caption, 4 px apart, the two

@@ -72,6 +72,8 @@ template <class F> struct ControlRow {
     const char* accessibleName = nullptr;
     // What a screen reader says of a control after its name.
     const char* description = nullptr;
+    // The key that presses a speed button ("Alt+A"), in Qt's portable form.
+    const char* key = nullptr;
     // None: the window font.
     std::optional<TFont> font {};
     // The control's own background.
@@ -164,6 +166,11 @@ void make(F& form,
             bindClick(form, control, row.handler);
         if constexpr (std::is_same_v<T, TBitBtn>)
             control->setKind(row.kind);
+        if constexpr (std::is_same_v<T, TSpeedButton>) {
+            if (row.key)
+                control->setKey(QKeySequence::fromString(
+                    QString::fromUtf8(row.key), QKeySequence::PortableText));
+        }
         if (row.accessibleName)
             control->setAccessibleName(QString::fromUtf8(row.accessibleName));
         if (row.description)

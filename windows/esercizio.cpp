@@ -9,6 +9,9 @@
 #include <toolkit/layout.h>
 #include <toolkit/text.h>
 
+#include <QKeySequence>
+#include <QStringList>
+
 #include <array>
 #include <string_view>
 #include <variant>
@@ -24,6 +27,12 @@ QString shown(const exercise::Message& message)
 {
     return QString::fromStdString(message.before) + isolated(QString::fromStdString(message.typed))
         + QString::fromStdString(message.after);
+}
+
+// A key as the child is told it: "Alt+V".
+QString keyName(const TSpeedButton* button)
+{
+    return button->key().toString(QKeySequence::NativeText);
 }
 
 // The rules' texts are UTF-8.
@@ -75,6 +84,7 @@ const auto controls = std::to_array<ControlRow<F>>({
         .bounds = { 192, 48, 33, 25 },
         .text = "+",
         .description = "Addizione",
+        .key = "Alt+A",
         .font = signFont,
         .handler = &F::SpeedButton1Click },
     { .member = &F::Label2,
@@ -88,6 +98,7 @@ const auto controls = std::to_array<ControlRow<F>>({
         .bounds = { 280, 48, 33, 25 },
         .text = "-",
         .description = "Sottrazione",
+        .key = "Alt+S",
         .font = signFont,
         .handler = &F::SpeedButton2Click },
     { .member = &F::Label3,
@@ -130,6 +141,7 @@ const auto controls = std::to_array<ControlRow<F>>({
         .bounds = { 472, 200, 57, 49 },
         .text = "VAI",
         .description = "controlla il risultato",
+        .key = "Alt+V",
         .font = TFont { "MS Sans Serif", 24, TFontStyle::Bold, clPurple },
         .visible = false,
         .handler = &F::SpeedButton7Click },
@@ -208,6 +220,15 @@ std::vector<DrawnText> TFormesercizio::drawnTexts()
 TFormesercizio::TFormesercizio()
 {
     build<F>(*this, form, controls);
+    // A reader speaks a window's description as the window comes to the
+    // front, and a button's key only while it has the focus, which a
+    // speed button never has: the window tells the signs' keys, each box
+    // the key of VAI. Every speed button but VAI chooses a sign.
+    QStringList signKeys;
+    for (const TSpeedButton* button : findChildren<TSpeedButton*>())
+        if (button != goButton())
+            signKeys << keyName(button) + u' ' + button->accessibleDescription().toLower();
+    setAccessibleDescription(QStringLiteral("Scegli il segno: ") + signKeys.join(u", "));
     describeRow();
 }
 
@@ -279,61 +300,59 @@ const exercise::Verdict& TFormesercizio::Giudica()
 
 std::pair<std::string, std::string> TFormesercizio::typedOperands() const
 {
-    const TEdit* firstOperandBox = Edit2;
-    const TEdit* secondOperandBox = Edit1;
-    return { firstOperandBox->text().toStdString(), secondOperandBox->text().toStdString() };
+    return { firstOperandBox()->text().toStdString(), secondOperandBox()->text().toStdString() };
 }
 
 void TFormesercizio::render()
 {
     const auto& state = exercise_.state();
     const auto& visible = state.visible;
-    TEdit* const firstOperandBox = Edit2;
-    TEdit* const secondOperandBox = Edit1;
     Label7->setCaption(fromRules(state.Segno()));
     Label8->setCaption(fromRules(state.target));
-    // Only a changed text is written back, so the caret and selection of a
-    // box that kept its text stay where the child left them.
-    if (firstOperandBox->text() != fromRules(state.firstOperand))
-        firstOperandBox->setText(fromRules(state.firstOperand));
-    if (secondOperandBox->text() != fromRules(state.secondOperand))
-        secondOperandBox->setText(fromRules(state.secondOperand));
-
     if (prompt_)
         prompt_->setVisible(visible.prompt);
     Label7->setVisible(visible.signDisplay);
     Label8->setVisible(visible.targetDisplay);
     Label9->setVisible(visible.equalsSign);
-    firstOperandBox->setVisible(visible.firstOperandBox);
-    secondOperandBox->setVisible(visible.secondOperandBox);
-    SpeedButton7->setVisible(visible.goButton);
+    firstOperandBox()->setVisible(visible.firstOperandBox);
+    secondOperandBox()->setVisible(visible.secondOperandBox);
+    goButton()->setVisible(visible.goButton);
     Btn1->setVisible(visible.aboutButton);
     Image2->setVisible(visible.thinkingPicture);
     // Before the focus moves: a reader speaks the box it lands in.
     describeRow();
 
-    if (exercise_.takeFocusRequest())
-        firstOperandBox->focusAndSelectAll();
+    // The focus moves before the texts change: a reader takes a change in
+    // a box it is not in yet for the focus arriving there, and then says
+    // nothing of the box when the focus does arrive. It reads the texts
+    // once this handler is over.
+    const bool focus = exercise_.takeFocusRequest();
+    if (focus)
+        firstOperandBox()->setFocus(Qt::OtherFocusReason);
+    // Only a changed text is written back, so the caret and selection of a
+    // box that kept its text stay where the child left them.
+    if (firstOperandBox()->text() != fromRules(state.firstOperand))
+        firstOperandBox()->setText(fromRules(state.firstOperand));
+    if (secondOperandBox()->text() != fromRules(state.secondOperand))
+        secondOperandBox()->setText(fromRules(state.secondOperand));
+    if (focus)
+        firstOperandBox()->focusAndSelectAll();
 }
 
 void TFormesercizio::describeRow()
 {
     const auto& state = exercise_.state();
-    TEdit* const firstOperandBox = Edit2;
-    TEdit* const secondOperandBox = Edit1;
     // Before any sign the boxes are just the first and the second number.
-    setAccessibleNameOf(firstOperandBox,
+    setAccessibleNameOf(firstOperandBox(),
         state.sign ? fromRules(state.sign->firstOperandName) : QStringLiteral("primo numero"));
-    setAccessibleNameOf(secondOperandBox,
+    setAccessibleNameOf(secondOperandBox(),
         state.sign ? fromRules(state.sign->secondOperandName) : QStringLiteral("secondo numero"));
-    // The whole task on each box, for a reader who meets a box before the
-    // row around it.
+    // The task on each box, for a reader who meets a box before the row
+    // around it: not the row, whose "?" the child types over.
     QString task;
-    if (state.visible.targetDisplay) {
-        const QString target = fromRules(state.target);
-        task = QStringLiteral("? ") + fromRules(state.Segno()) + QStringLiteral(" ? = ") + target
-            + QStringLiteral(": scrivi due numeri che danno ") + target;
-    }
-    setAccessibleDescriptionOf(firstOperandBox, task);
-    setAccessibleDescriptionOf(secondOperandBox, task);
+    if (state.visible.targetDisplay)
+        task = QStringLiteral("scrivi due numeri che danno ") + fromRules(state.target)
+            + QStringLiteral(", poi premi ") + keyName(goButton());
+    setAccessibleDescriptionOf(firstOperandBox(), task);
+    setAccessibleDescriptionOf(secondOperandBox(), task);
 }

@@ -64,6 +64,12 @@ public:
     // right answer clears the exercise.
     const exercise::Verdict& Giudica();
 
+    // The controls of the exercise row by what they are for, for the code
+    // and the tests alike; the members keep the layout's names.
+    toolkit::TEdit* firstOperandBox() const { return Edit2; }
+    toolkit::TEdit* secondOperandBox() const { return Edit1; }
+    toolkit::TSpeedButton* goButton() const { return SpeedButton7; }
+
     // Tests fix the clock the target is drawn from.
     void setTimeOfDay(exercise::TimeOfDay clock) { exercise_.setClock(std::move(clock)); }
 

@@ -26,6 +26,7 @@ from desktop import (  # noqa: E402
     Desktop,
     DesktopError,
     edge_targets,
+    key_of,
     layout,
     max_length,
     middle_target,
@@ -333,6 +334,13 @@ class Reader:
         self.assertIn("Press", names, f"{entry(node)} has no press action")
         actions.doAction(names.index("Press"))
 
+    def key_binding(self, node):
+        """The key that presses `node`, as a reader is told it: "Alt+C"."""
+        actions = node.queryAction()
+        names = [actions.getName(i) for i in range(actions.nActions)]
+        self.assertIn("Press", names, f"{entry(node)} has no press action")
+        return actions.getKeyBinding(names.index("Press"))
+
 
 class ReaderTest(Reader, unittest.TestCase):
     def setUp(self):
@@ -410,7 +418,8 @@ class ReaderTest(Reader, unittest.TestCase):
         shown = [c for c in meets(self.main) if c.description == "risultato"]
         self.assertEqual(len(shown), 1, "no label described as the result")
         self.assertEqual(shown[0].name, str(target))
-        task = f"? {sign} ? = {target}: scrivi due numeri che danno {target}"
+        vai = self.key_binding(self.control(self.main, "push button", "VAI"))
+        task = f"scrivi due numeri che danno {target}, poi premi {vai}"
         self.assertEqual(box.description, task)
         self.assertEqual(self.control(self.main, "text", second).description, task)
 
@@ -463,6 +472,97 @@ class ReaderTest(Reader, unittest.TestCase):
                         self.desktop.key("shift+Tab", "shift+Tab")
                         self.wait_focus("text", "minuendo")
         self.assertEqual(self.desktop.windows(), [self.main_window])
+
+    def test_the_keys_of_the_speed_buttons_told_and_played(self):
+        """ "+", "-" and "VAI" take no focus, so a reader would never speak
+        their keys: the window tells the signs' keys as it comes to the
+        front, each box VAI's, still after the child has typed into it.
+        Each key as told presses its button, the about window's Alt+C in
+        the same form."""
+        keys = {
+            sign: self.key_binding(self.control(self.main, "push button", sign))
+            for sign in ("+", "-")
+        }
+        self.assertTrue(self.main.description.startswith("Scegli il segno: "))
+        for sign, key in keys.items():
+            self.assertRegex(key, r"^Alt\+[A-Z]$")
+            word = self.control(self.main, "push button", sign).description.lower()
+            self.assertIn(f"{key} {word}", self.main.description)
+
+        self.desktop.key(keys["+"].lower())
+        self.wait_focus("text", "primo addendo")
+        vai = self.key_binding(self.control(self.main, "push button", "VAI"))
+        self.assertRegex(vai, r"^Alt\+[A-Z]$")
+        task = f"scrivi due numeri che danno {MIDDLE}, poi premi {vai}"
+        self.desktop.type(str(MIDDLE - 4))
+        self.desktop.key("Tab", "Tab")
+        self.desktop.type("4")
+        self.wait_text("secondo addendo", "4")
+        for name in ("primo addendo", "secondo addendo"):
+            self.assertEqual(self.control(self.main, "text", name).description, task)
+
+        self.desktop.key(vai.lower())
+        self.wait_frame(RESULT)
+        heard = self.wait_focus("push button", "ESCI")
+        self.assertTrue(heard.description.startswith("ESATTO"), heard.description)
+        self.desktop.key("Return")
+        wait_for(
+            polled(lambda: RESULT not in [w.name for w in self.frames()]),
+            "the result window hidden",
+        )
+
+        # The about window, by Tab from ESCI, past Cancella, and Space.
+        self.wait_focus("push button", "ESCI")
+        self.desktop.key("Tab", "Tab", "space")
+        about = self.wait_frame(ABOUT)
+        chiudi = self.key_binding(self.control(about, "push button", "Chiudi"))
+        self.assertRegex(chiudi, r"^Alt\+[A-Z]$")
+        self.desktop.key(chiudi.lower())
+        wait_for(
+            polled(lambda: ABOUT not in [w.name for w in self.frames()]),
+            "the about window hidden",
+        )
+        self.desktop.key(keys["-"].lower())
+        self.wait_focus("text", "minuendo")
+
+    def test_a_sign_chosen_again_from_a_box_moves_the_focus_first(self):
+        """A reader takes a move of the caret in a box that it finds focused
+        when it reads the move for the focus arriving there, and then says
+        nothing of the box when its focus event comes: the first box tells
+        of the focus before it tells of its new text and caret. (Qt tells
+        of the selection a box makes as it takes the focus before it tells
+        of the focus, even on a Tab: a reader waits for the focus then.)"""
+        self.desktop.key(key_of("Formesercizio", "SpeedButton1"))
+        self.wait_focus("text", "primo addendo")
+        self.desktop.type("20")
+        self.desktop.key("Tab", "Tab")
+        self.desktop.type("3")
+        self.wait_text("secondo addendo", "3")
+        seen = []
+
+        def listener(event):
+            seen.append((event.type, event.source, event.detail1))
+
+        kinds = (
+            "object:state-changed:focused",
+            "object:text-caret-moved",
+            "object:text-changed",
+            "object:text-selection-changed",
+        )
+        for kind in kinds:
+            atspi.Registry.registerEventListener(listener, kind)
+        pump()
+        seen.clear()
+        self.desktop.key(key_of("Formesercizio", "SpeedButton2"))
+        first = self.wait_focus("text", "minuendo")
+        wait_for(
+            polled(lambda: pump() or any(source == first for _, source, _ in seen)),
+            "the first box's events",
+        )
+        heard = [(kind, detail) for kind, source, detail in seen if source == first]
+        focused = heard.index(("object:state-changed:focused", 1))
+        before = [kind for kind, _ in heard[:focused] if kind != "object:text-selection-changed"]
+        self.assertEqual(before, [], f"told before the focus: {heard}")
 
     def assert_runs_cover_each_character(self, node):
         text = node.queryText()

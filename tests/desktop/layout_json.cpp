@@ -10,7 +10,8 @@
 // Each form by name: its outer bounds on the screen, its caption and
 // colour, its font as a fontconfig pattern of the face it is drawn in; its
 // controls by name, each with its bounds in the client area
-// and whether it is shown when the form first is, its kind ("TLabel"),
+// and whether it is shown when the form first is, a speed button with
+// the key that presses it ("Alt+A"), its kind ("TLabel"),
 // text, font ("family" drawn, "pixels", "bold", "italic", and "height" as
 // the layout gives it), colour and background, whether it takes the focus
 // and its picture's path; "paintingOrder", their names from the bottom up;
@@ -49,6 +50,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -96,6 +98,8 @@ std::optional<QJsonObject> described(const toolkit::TForm& form)
             described.insert("maxLength", toolkit::TEdit::maxLength);
         else if (qobject_cast<const toolkit::TMemo*>(control))
             described.insert("maxLength", toolkit::TMemo::maxLength);
+        else if (const auto* button = qobject_cast<const toolkit::TSpeedButton*>(control))
+            described.insert("key", button->key().toString(QKeySequence::PortableText));
         controls.insert(control->objectName(), described);
     }
     QJsonArray read;

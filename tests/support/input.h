@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeySequence>
 #include <QMenu>
 #include <QString>
 #include <QTest>
@@ -30,6 +31,16 @@ inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QWidget* active = QApplication::activeWindow();
     QWindow* window = active ? active->windowHandle() : QGuiApplication::focusWindow();
     QTest::keyClick(window, key, modifiers);
+}
+
+// The first key of `key` ("Alt+A"), with its modifiers.
+inline void press(const QKeySequence& key)
+{
+    if (key.isEmpty()) {
+        ADD_FAILURE() << "no key to press";
+        return;
+    }
+    press(key[0].key(), key[0].keyboardModifiers());
 }
 
 inline void type(const QString& text)

@@ -146,7 +146,9 @@ TEST_F(Accessibility, PointingFindsTheControlOnTopNotTheFrameAround)
 class BoxNames : public Accessibility,
                  public testing::WithParamInterface<const exercise::Sign*> { };
 
-TEST_P(BoxNames, FollowTheSignAndTellTheWholeTask)
+// The task and the key of VAI, which a reader is told in each box: the
+// row's "?" would stay in what it says after the child typed over it.
+TEST_P(BoxNames, FollowTheSignAndTellTheTaskAndTheKeyOfVai)
 {
     const exercise::Sign& sign = *GetParam();
     const QString first = fromRules(sign.firstOperandName);
@@ -157,35 +159,56 @@ TEST_P(BoxNames, FollowTheSignAndTellTheWholeTask)
             choose(*other);
     nextTarget(23);
     choose(sign);
-    const QString task
-        = QStringLiteral("? %1 ? = 23: scrivi due numeri che danno 23").arg(fromRules(sign.text));
-    EXPECT_EQ(nameOf(Formesercizio->Edit2), first);
-    EXPECT_EQ(nameOf(Formesercizio->Edit1), fromRules(sign.secondOperandName));
-    EXPECT_EQ(descriptionOf(Formesercizio->Edit2), task);
-    EXPECT_EQ(descriptionOf(Formesercizio->Edit1), task);
+    const QString task = QStringLiteral("scrivi due numeri che danno 23, poi premi ")
+        + Formesercizio->goButton()->key().toString(QKeySequence::NativeText);
+    EXPECT_EQ(nameOf(Formesercizio->firstOperandBox()), first);
+    EXPECT_EQ(nameOf(Formesercizio->secondOperandBox()), fromRules(sign.secondOperandName));
+    EXPECT_EQ(descriptionOf(Formesercizio->firstOperandBox()), task);
+    EXPECT_EQ(descriptionOf(Formesercizio->secondOperandBox()), task);
     EXPECT_EQ(nameOf(Formesercizio->Label8), "23") << "what is seen is what is named";
     EXPECT_EQ(descriptionOf(Formesercizio->Label8), "risultato");
     EXPECT_EQ(nameOf(Formesercizio->Label7), fromRules(sign.text));
 
-    ASSERT_TRUE(waitFocus(Formesercizio->Edit2));
-    const QAccessible::State box = accessible(Formesercizio->Edit2)->state();
+    ASSERT_TRUE(waitFocus(Formesercizio->firstOperandBox()));
+    const QAccessible::State box = accessible(Formesercizio->firstOperandBox())->state();
     EXPECT_TRUE(box.focused);
     EXPECT_TRUE(box.editable);
     EXPECT_FALSE(box.invisible);
+    answer("20", "3");
+    EXPECT_EQ(descriptionOf(Formesercizio->firstOperandBox()), task) << "after typing";
+    EXPECT_EQ(descriptionOf(Formesercizio->secondOperandBox()), task);
 
     testinput::click(Formesercizio->Button2);
-    EXPECT_EQ(nameOf(Formesercizio->Edit2), first) << "Cancella keeps the sign";
-    EXPECT_EQ(descriptionOf(Formesercizio->Edit2), "") << "no task while none is shown";
-    EXPECT_TRUE(accessible(Formesercizio->Edit2)->state().invisible);
+    EXPECT_EQ(nameOf(Formesercizio->firstOperandBox()), first) << "Cancella keeps the sign";
+    EXPECT_EQ(descriptionOf(Formesercizio->firstOperandBox()), "") << "no task while none is shown";
+    EXPECT_TRUE(accessible(Formesercizio->firstOperandBox())->state().invisible);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Signs, BoxNames, testing::ValuesIn(exercise::signs), exercise::testing::SignName {});
 
+// A reader speaks a window's description as the window comes to the
+// front, but a button's key only while it has the focus, which a speed
+// button never has.
+TEST_F(Accessibility, TheExerciseWindowTellsTheKeysOfTheSigns)
+{
+    const QString told = descriptionOf(Formesercizio);
+    EXPECT_TRUE(told.startsWith("Scegli il segno: ")) << told.toStdString();
+    for (const exercise::Sign* sign : exercise::signs) {
+        const toolkit::TSpeedButton* button = signButton(*sign);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(told.contains(button->key().toString(QKeySequence::NativeText) + u' '
+            + button->accessibleDescription().toLower()))
+            << told.toStdString();
+    }
+    EXPECT_EQ(descriptionOf(Formrisultato), "");
+    EXPECT_EQ(descriptionOf(Formabout), "");
+}
+
 TEST_F(Accessibility, BoxesHaveNamesBeforeAnySign)
 {
-    EXPECT_EQ(nameOf(Formesercizio->Edit2), "primo numero");
-    EXPECT_EQ(nameOf(Formesercizio->Edit1), "secondo numero");
+    EXPECT_EQ(nameOf(Formesercizio->firstOperandBox()), "primo numero");
+    EXPECT_EQ(nameOf(Formesercizio->secondOperandBox()), "secondo numero");
 }
 
 TEST_F(Accessibility, SpeedButtonsArePressedByTheReaderWithoutTakingTheFocus)
@@ -197,7 +220,7 @@ TEST_F(Accessibility, SpeedButtonsArePressedByTheReaderWithoutTakingTheFocus)
     } buttons[] {
         { Formesercizio->SpeedButton1, "+", "Addizione" },
         { Formesercizio->SpeedButton2, "-", "Sottrazione" },
-        { Formesercizio->SpeedButton7, "VAI", "controlla il risultato" },
+        { Formesercizio->goButton(), "VAI", "controlla il risultato" },
     };
     for (const auto& row : buttons) {
         SCOPED_TRACE(row.name);
@@ -209,6 +232,9 @@ TEST_F(Accessibility, SpeedButtonsArePressedByTheReaderWithoutTakingTheFocus)
         ASSERT_NE(button->actionInterface(), nullptr);
         EXPECT_TRUE(button->actionInterface()->actionNames().contains(
             QAccessibleActionInterface::pressAction()));
+        EXPECT_EQ(button->actionInterface()->keyBindingsForAction(
+                      QAccessibleActionInterface::pressAction()),
+            QStringList { row.button->key().toString() });
     }
 
     nextTarget(23);
@@ -218,12 +244,12 @@ TEST_F(Accessibility, SpeedButtonsArePressedByTheReaderWithoutTakingTheFocus)
     pressByReader(Formesercizio->SpeedButton1);
     ASSERT_TRUE(waitFor([] { return Formesercizio->Label8->isVisible(); }));
     EXPECT_EQ(Formesercizio->Label8->caption(), "23");
-    EXPECT_TRUE(waitFocus(Formesercizio->Edit2));
+    EXPECT_TRUE(waitFocus(Formesercizio->firstOperandBox()));
     type("20");
     press(Qt::Key_Tab);
     press(Qt::Key_Tab);
     type("3");
-    pressByReader(Formesercizio->SpeedButton7);
+    pressByReader(Formesercizio->goButton());
     ASSERT_TRUE(waitActive(Formrisultato));
     EXPECT_EQ(Formrisultato->Label1->caption(), "ESATTO");
 }
@@ -245,7 +271,7 @@ TEST_F(Accessibility, TheFocusedResultButtonTellsEachVerdictInReadingOrder)
         QStringLiteral("ATTENZIONE: %1 e %2, non è corretto!").arg(isolated("3"), isolated("4")));
 
     ASSERT_TRUE(activateAndWait(Formesercizio));
-    Formesercizio->Edit2->setFocus(Qt::TabFocusReason);
+    Formesercizio->firstOperandBox()->setFocus(Qt::TabFocusReason);
     type("1");
     press(Qt::Key_Tab);
     press(Qt::Key_Tab);

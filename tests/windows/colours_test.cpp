@@ -269,7 +269,7 @@ Drawn box(toolkit::TMessageDialog::Kind kind, const char* control)
 Drawn textBoxMenu()
 {
     Drawn drawn;
-    testsupport::lookAtContextMenu(Formesercizio->Edit2, [&](QMenu& menu) {
+    testsupport::lookAtContextMenu(Formesercizio->firstOperandBox(), [&](QMenu& menu) {
         const QList<QAction*> actions = menu.actions();
         const auto item = std::find_if(actions.rbegin(), actions.rend(), [](const QAction* action) {
             return !action->isSeparator() && action->isEnabled();
@@ -402,7 +402,7 @@ TEST_P(SystemColours, AreTheBoxesAndMenus)
             ShowMessage(QStringLiteral("abc  non è un numero!"));
             Application->ShowException(QStringLiteral("'?' is not a valid integer value"));
         }
-        testsupport::lookAtContextMenu(Formesercizio->Edit2, expectSystemPalette);
+        testsupport::lookAtContextMenu(Formesercizio->firstOperandBox(), expectSystemPalette);
     });
 }
 

@@ -17,16 +17,6 @@ using namespace testinput;
 using exercise::testing::nameOf;
 using exercise::testing::SignName;
 
-std::set<QString> visibleControls(QWidget* form)
-{
-    std::set<QString> names;
-    for (auto* child : form->findChildren<QWidget*>(QString(), Qt::FindChildrenRecursively))
-        if (child->parentWidget() && child->parentWidget()->objectName() == u"ClientArea"
-            && child->isVisible())
-            names.insert(child->objectName());
-    return names;
-}
-
 const std::set<QString> atStartUp { "Bevel1",
     "Bevel2",
     "Label1",
@@ -94,11 +84,11 @@ TEST_P(ASignOpensItsExercise, WithAPromptOfItsOwnAndTheFirstBoxReady)
     EXPECT_LE(target, exercise::largestTarget);
     EXPECT_EQ(Formesercizio->Label8->caption(), QString::number(target))
         << "no sign, no leading zeros";
-    EXPECT_EQ(Formesercizio->Edit1->text(), "?");
-    ASSERT_TRUE(waitFocus(Formesercizio->Edit2));
-    EXPECT_EQ(Formesercizio->Edit2->selectedText(), "?");
+    EXPECT_EQ(Formesercizio->secondOperandBox()->text(), "?");
+    ASSERT_TRUE(waitFocus(Formesercizio->firstOperandBox()));
+    EXPECT_EQ(Formesercizio->firstOperandBox()->selectedText(), "?");
     type("7");
-    EXPECT_EQ(Formesercizio->Edit2->text(), "7") << "a digit replaces the ?";
+    EXPECT_EQ(Formesercizio->firstOperandBox()->text(), "7") << "a digit replaces the ?";
 
     for (const exercise::Sign* other : exercise::signs) {
         if (other == &sign)
@@ -145,8 +135,8 @@ TEST_F(ExerciseWindow, ChoosingAgainResetsTheBoxes)
     choose('+');
     answer("20", "3");
     choose('+');
-    EXPECT_EQ(Formesercizio->Edit2->text(), "?");
-    EXPECT_EQ(Formesercizio->Edit1->text(), "?");
+    EXPECT_EQ(Formesercizio->firstOperandBox()->text(), "?");
+    EXPECT_EQ(Formesercizio->secondOperandBox()->text(), "?");
 }
 
 struct SignAgain {
@@ -163,16 +153,16 @@ TEST_P(ChoosingASignAgain, SelectsTheQuestionMarkInTheFirstBox)
 {
     const auto& row = GetParam();
     choose(*row.first);
-    ASSERT_TRUE(waitFocus(Formesercizio->Edit2));
+    ASSERT_TRUE(waitFocus(Formesercizio->firstOperandBox()));
     for (int i = 0; i < row.tabs; ++i)
         press(Qt::Key_Tab);
     type("5");
     choose(*row.again);
-    ASSERT_TRUE(waitFocus(Formesercizio->Edit2));
-    EXPECT_EQ(Formesercizio->Edit2->selectedText(), "?");
+    ASSERT_TRUE(waitFocus(Formesercizio->firstOperandBox()));
+    EXPECT_EQ(Formesercizio->firstOperandBox()->selectedText(), "?");
     type("7");
-    EXPECT_EQ(Formesercizio->Edit2->text(), "7");
-    EXPECT_EQ(Formesercizio->Edit1->text(), "?");
+    EXPECT_EQ(Formesercizio->firstOperandBox()->text(), "7");
+    EXPECT_EQ(Formesercizio->secondOperandBox()->text(), "?");
 }
 
 // Every sign after every sign, the same one too, from either box.
@@ -201,11 +191,12 @@ TEST_F(ExerciseWindow, ASignAfterRiprovaSelectsTheQuestionMarkInTheFirstBox)
     go();
     ASSERT_TRUE(waitFocus(Formrisultato->Button1));
     press(Qt::Key_Return);
-    ASSERT_TRUE(waitFocus(Formesercizio->Edit2)) << "RIPROVA gives the focus back to the box";
+    ASSERT_TRUE(waitFocus(Formesercizio->firstOperandBox()))
+        << "RIPROVA gives the focus back to the box";
     choose('-');
-    EXPECT_EQ(Formesercizio->Edit2->selectedText(), "?");
+    EXPECT_EQ(Formesercizio->firstOperandBox()->selectedText(), "?");
     type("7");
-    EXPECT_EQ(Formesercizio->Edit2->text(), "7");
+    EXPECT_EQ(Formesercizio->firstOperandBox()->text(), "7");
 }
 
 TEST_F(ExerciseWindow, CancellaBeforeASignChangesNothing)
@@ -224,8 +215,8 @@ TEST_F(ExerciseWindow, CancellaAfterMinusKeepsItsPromptAndPicture)
     click(Formesercizio->Button2);
     expected.insert({ "Label4", "Image2", "Btn1" });
     EXPECT_EQ(visibleControls(Formesercizio), expected);
-    EXPECT_EQ(Formesercizio->Edit2->text(), "?");
-    EXPECT_EQ(Formesercizio->Edit1->text(), "?");
+    EXPECT_EQ(Formesercizio->firstOperandBox()->text(), "?");
+    EXPECT_EQ(Formesercizio->secondOperandBox()->text(), "?");
     EXPECT_EQ(Formesercizio->Label8->caption(), "0");
 }
 
@@ -252,7 +243,7 @@ TEST_P(ARejectedAnswer, BringsItsBoxWithTheTextAsTypedAndLeavesTheWindowsUsable)
 {
     const auto& row = GetParam();
     choose('+');
-    ASSERT_TRUE(waitFocus(Formesercizio->Edit2));
+    ASSERT_TRUE(waitFocus(Formesercizio->firstOperandBox()));
     if (row.entry == Entry::pasted) {
         paste(row.first);
         press(Qt::Key_Tab);
@@ -263,16 +254,17 @@ TEST_P(ARejectedAnswer, BringsItsBoxWithTheTextAsTypedAndLeavesTheWindowsUsable)
     }
     const auto inBox
         = [](const QString& entered) { return entered.isEmpty() ? QStringLiteral("?") : entered; };
-    ASSERT_EQ(Formesercizio->Edit2->text(), inBox(row.first));
-    ASSERT_EQ(Formesercizio->Edit1->text(), inBox(row.second));
+    ASSERT_EQ(Formesercizio->firstOperandBox()->text(), inBox(row.first));
+    ASSERT_EQ(Formesercizio->secondOperandBox()->text(), inBox(row.second));
     go();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, row.kind);
     EXPECT_EQ(boxes[0].caption, Application->Title());
     EXPECT_EQ(boxes[0].shown, row.shown);
     EXPECT_FALSE(Formrisultato->isVisible());
-    EXPECT_EQ(Formesercizio->Edit2->text(), inBox(row.first)) << "the boxes keep what was typed";
-    EXPECT_EQ(Formesercizio->Edit1->text(), inBox(row.second));
+    EXPECT_EQ(Formesercizio->firstOperandBox()->text(), inBox(row.first))
+        << "the boxes keep what was typed";
+    EXPECT_EQ(Formesercizio->secondOperandBox()->text(), inBox(row.second));
 
     answer("4", "3");
     go();
@@ -355,17 +347,17 @@ TEST_F(ExerciseWindow, AnAcceptedAnswerShowsTheResultWindowActive)
 TEST_F(ExerciseWindow, TabOrderFromTheFirstBox)
 {
     choose('+');
-    ASSERT_TRUE(waitFocus(Formesercizio->Edit2));
+    ASSERT_TRUE(waitFocus(Formesercizio->firstOperandBox()));
     std::vector<QWidget*> seen;
     for (int i = 0; i < 5; ++i) {
         press(Qt::Key_Tab);
         seen.push_back(QApplication::focusWidget());
     }
     const std::vector<QWidget*> expected { Formesercizio->Btn1,
-        Formesercizio->Edit1,
+        Formesercizio->secondOperandBox(),
         Formesercizio->Button1,
         Formesercizio->Button2,
-        Formesercizio->Edit2 };
+        Formesercizio->firstOperandBox() };
     EXPECT_EQ(seen, expected);
 }
 
@@ -431,11 +423,11 @@ TEST_F(ExerciseWindow, ClosingItEndsTheProgramWhateverIsOpen)
 
 TEST_F(ExerciseWindow, ResizingMovesNothingAndScrollsWhenSmall)
 {
-    const QPoint vai = Formesercizio->SpeedButton7->pos();
+    const QPoint vai = Formesercizio->goButton()->pos();
     Formesercizio->resize(300, 200);
     EXPECT_TRUE(waitFor([] { return Formesercizio->horizontalScrollBar()->isVisible(); }));
     EXPECT_TRUE(Formesercizio->verticalScrollBar()->isVisible());
-    EXPECT_EQ(Formesercizio->SpeedButton7->pos(), vai);
+    EXPECT_EQ(Formesercizio->goButton()->pos(), vai);
     Formesercizio->resize(800, 600);
     EXPECT_TRUE(waitFor([] { return !Formesercizio->horizontalScrollBar()->isVisible(); }));
 }

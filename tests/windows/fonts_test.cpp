@@ -139,15 +139,16 @@ TEST_F(OperandBoxes, TheirTextFitsInsideTheBox)
         widest = std::max(widest, exercise::testing::largestOperand(*sign));
     const QString largest = QString::number(widest);
     choose('+');
-    ASSERT_TRUE(waitFocus(Formesercizio->Edit2));
+    ASSERT_TRUE(waitFocus(Formesercizio->firstOperandBox()));
     type(largest);
-    ASSERT_EQ(Formesercizio->Edit2->text(), largest);
+    ASSERT_EQ(Formesercizio->firstOperandBox()->text(), largest);
     press(Qt::Key_Tab);
     press(Qt::Key_Tab);
-    ASSERT_TRUE(waitFocus(Formesercizio->Edit1));
+    ASSERT_TRUE(waitFocus(Formesercizio->secondOperandBox()));
     type(largest);
-    ASSERT_EQ(Formesercizio->Edit1->text(), largest);
-    for (toolkit::TEdit* box : { Formesercizio->Edit2, Formesercizio->Edit1 }) {
+    ASSERT_EQ(Formesercizio->secondOperandBox()->text(), largest);
+    for (toolkit::TEdit* box :
+        { Formesercizio->firstOperandBox(), Formesercizio->secondOperandBox() }) {
         SCOPED_TRACE(box->objectName().toStdString() + " showing " + box->text().toStdString());
         const QRect area = textArea(box);
         const QFontMetrics metrics(box->font());
@@ -250,9 +251,9 @@ protected:
         case Place::resultNumber:
             return leftNumberShowing(pasted);
         case Place::messageBox:
-            return boxTextAfterVai(Formesercizio->Edit1, pasted);
+            return boxTextAfterVai(Formesercizio->secondOperandBox(), pasted);
         case Place::errorBox:
-            return boxTextAfterVai(Formesercizio->Edit2, pasted);
+            return boxTextAfterVai(Formesercizio->firstOperandBox(), pasted);
         }
         return {};
     }
@@ -267,7 +268,7 @@ private:
 
     void chooseOnce()
     {
-        if (!Formesercizio->SpeedButton7->isVisible())
+        if (!Formesercizio->goButton()->isVisible())
             choose('+');
     }
 
@@ -281,7 +282,7 @@ private:
             answer("1", "2");
             go();
         }
-        replaceText(Formesercizio->Edit2, pasted);
+        replaceText(Formesercizio->firstOperandBox(), pasted);
         if (!activateAndWait(Formrisultato))
             return {};
         const QString shown = toolkit::withControlPictures(pasted);
@@ -295,8 +296,8 @@ private:
     QImage boxTextAfterVai(toolkit::TEdit* box, const QString& pasted)
     {
         chooseOnce();
-        replaceText(Formesercizio->Edit2, QStringLiteral("1"));
-        replaceText(Formesercizio->Edit1, QStringLiteral("1"));
+        replaceText(Formesercizio->firstOperandBox(), QStringLiteral("1"));
+        replaceText(Formesercizio->secondOperandBox(), QStringLiteral("1"));
         replaceText(box, pasted);
         QImage text;
         testsupport::BoxHookScope look([&](toolkit::TMessageDialog& opened) {
@@ -358,7 +359,7 @@ using AboutMemo = ProgramTest;
 TEST_F(ProgramTest, TheMenuOfATextBoxIsInTheDesktopsFont)
 {
     choose('+');
-    testsupport::lookAtContextMenu(Formesercizio->Edit2,
+    testsupport::lookAtContextMenu(Formesercizio->firstOperandBox(),
         [](QMenu& menu) { EXPECT_EQ(menu.font(), Application->systemFont()); });
 }
 

@@ -63,9 +63,9 @@ TEST_P(ARightAnswer, IsJudgedRightAndClearsTheExercise)
     go();
     ASSERT_TRUE(Formrisultato->isVisible());
     expectVerdict(first, second, true);
-    EXPECT_FALSE(Formesercizio->Edit2->isVisible()) << "cleared at the same moment";
+    EXPECT_FALSE(Formesercizio->firstOperandBox()->isVisible()) << "cleared at the same moment";
     EXPECT_FALSE(Formesercizio->Label8->isVisible());
-    EXPECT_EQ(Formesercizio->Edit2->text(), "?");
+    EXPECT_EQ(Formesercizio->firstOperandBox()->text(), "?");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,8 +76,8 @@ TEST_F(ResultWindow, WrongAnswerKeepsTheExercise)
     typeAWrongAnswer();
     go();
     expectVerdict("3", "10", false);
-    EXPECT_TRUE(Formesercizio->Edit2->isVisible());
-    EXPECT_EQ(Formesercizio->Edit2->text(), "3");
+    EXPECT_TRUE(Formesercizio->firstOperandBox()->isVisible());
+    EXPECT_EQ(Formesercizio->firstOperandBox()->text(), "3");
     EXPECT_EQ(Formesercizio->Label8->caption(), "7");
 }
 
@@ -87,7 +87,7 @@ TEST_F(ResultWindow, VaiAgainJudgesAgainInPlace)
     go();
     ASSERT_EQ(Formrisultato->Label1->caption(), "ATTENZIONE");
     ASSERT_TRUE(activateAndWait(Formesercizio));
-    Formesercizio->Edit2->setFocus(Qt::TabFocusReason);
+    Formesercizio->firstOperandBox()->setFocus(Qt::TabFocusReason);
     type("10");
     press(Qt::Key_Tab);
     press(Qt::Key_Tab);
@@ -208,8 +208,9 @@ TEST_F(ResultWindow, AfterAWrongAnswerTheFocusGoesBackToTheBox)
     ASSERT_TRUE(waitFocus(Formrisultato->Button1));
     press(Qt::Key_Space);
     EXPECT_FALSE(Formrisultato->isVisible());
-    EXPECT_TRUE(waitFocus(Formesercizio->Edit1));
-    EXPECT_EQ(Formesercizio->Edit1->selectedText(), "") << "without selecting its text again";
+    EXPECT_TRUE(waitFocus(Formesercizio->secondOperandBox()));
+    EXPECT_EQ(Formesercizio->secondOperandBox()->selectedText(), "")
+        << "without selecting its text again";
 }
 
 TEST_F(ResultWindow, LongNumbersScrollAndOverlapInCreationOrder)
