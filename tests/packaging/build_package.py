@@ -46,7 +46,12 @@ def main():
     copy_project(args.source, tree)
 
     env = dict(os.environ)
-    env["DEB_BUILD_OPTIONS"] = " ".join(env.get("DEB_BUILD_OPTIONS", "").split() + args.options)
+    options = env.get("DEB_BUILD_OPTIONS", "").split() + args.options
+    # dpkg-buildpackage counts the machine's processors, not those this
+    # process may run on, which taskset or a container may make fewer.
+    if not any(option.startswith("parallel=") for option in options):
+        options.append(f"parallel={len(os.sched_getaffinity(0))}")
+    env["DEB_BUILD_OPTIONS"] = " ".join(options)
     subprocess.run(["dpkg-buildpackage", "-us", "-uc", "-b"], cwd=tree, env=env, check=True)
 
 
