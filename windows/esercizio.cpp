@@ -286,12 +286,6 @@ void TFormesercizio::render()
     const auto& visible = state.visible;
     Label7->setCaption(fromRules(state.Segno()));
     Label8->setCaption(fromRules(state.target));
-    // Only a changed text is written back, so the caret and selection of a
-    // box that kept its text stay where the child left them.
-    if (firstOperandBox()->text() != fromRules(state.firstOperand))
-        firstOperandBox()->setText(fromRules(state.firstOperand));
-    if (secondOperandBox()->text() != fromRules(state.secondOperand))
-        secondOperandBox()->setText(fromRules(state.secondOperand));
 
     if (prompt_)
         prompt_->setVisible(visible.prompt);
@@ -306,7 +300,19 @@ void TFormesercizio::render()
     // Before the focus moves: a reader speaks the box it lands in.
     describeRow();
 
-    if (exercise_.takeFocusRequest())
+    // The focus moves before the texts change: a reader takes a caret that
+    // moves in a box without the focus for the focus coming, and then says
+    // nothing of the box when the focus does.
+    const bool focusFirstBox = exercise_.takeFocusRequest();
+    if (focusFirstBox)
+        firstOperandBox()->setFocus(Qt::OtherFocusReason);
+    // Only a changed text is written back, so the caret and selection of a
+    // box that kept its text stay where the child left them.
+    if (firstOperandBox()->text() != fromRules(state.firstOperand))
+        firstOperandBox()->setText(fromRules(state.firstOperand));
+    if (secondOperandBox()->text() != fromRules(state.secondOperand))
+        secondOperandBox()->setText(fromRules(state.secondOperand));
+    if (focusFirstBox)
         firstOperandBox()->focusAndSelectAll();
 }
 
