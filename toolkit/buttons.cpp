@@ -36,6 +36,18 @@ TButton* buttonWithAccelerator(QWidget* window, const QString& typed)
     return nullptr;
 }
 
+// A button's key (Alt with its accelerator, or a speed button's own)
+// presses it at once, as a click does, and leaves the focus where it is;
+// Qt would focus it and press it a moment later, shown pushed in meanwhile.
+bool pressedByKey(QAbstractButton* button, QEvent* event)
+{
+    if (event->type() != QEvent::Shortcut)
+        return false;
+    if (button->isEnabled())
+        button->click();
+    return true;
+}
+
 } // namespace
 
 TButton::TButton(QWidget* parent)
@@ -52,14 +64,7 @@ void TButton::setTextFont(const TFont& font)
 
 bool TButton::event(QEvent* event)
 {
-    // Alt with the accelerator presses the button at once and leaves the
-    // focus where it is; Qt would focus it and press it a moment later.
-    if (event->type() == QEvent::Shortcut) {
-        if (isEnabled())
-            click();
-        return true;
-    }
-    return QPushButton::event(event);
+    return pressedByKey(this, event) || QPushButton::event(event);
 }
 
 void TButton::keyPressEvent(QKeyEvent* event)
@@ -117,14 +122,8 @@ void TSpeedButton::setKey(const QKeySequence& key)
 
 bool TSpeedButton::event(QEvent* event)
 {
-    // Pressed at once, as a click presses it: Qt would show it pushed in
-    // for a moment first. Qt sends no shortcut to a hidden button.
-    if (event->type() == QEvent::Shortcut) {
-        if (isEnabled())
-            click();
-        return true;
-    }
-    return QPushButton::event(event);
+    // Qt sends no shortcut to a hidden button.
+    return pressedByKey(this, event) || QPushButton::event(event);
 }
 
 TBitBtn::TBitBtn(QWidget* parent)

@@ -9,6 +9,9 @@
 #include <toolkit/layout.h>
 #include <toolkit/text.h>
 
+#include <QKeySequence>
+#include <QStringList>
+
 #include <array>
 #include <string_view>
 #include <variant>
@@ -24,6 +27,12 @@ QString shown(const exercise::Message& message)
 {
     return QString::fromStdString(message.before) + isolated(QString::fromStdString(message.typed))
         + QString::fromStdString(message.after);
+}
+
+// A key as the child is told it: "Alt+V".
+QString keyName(const TSpeedButton* button)
+{
+    return button->key().toString(QKeySequence::NativeText);
 }
 
 // The rules' texts are UTF-8.
@@ -206,6 +215,15 @@ const auto controls = std::to_array<ControlRow<F>>({
 TFormesercizio::TFormesercizio()
 {
     build<F>(*this, form, controls);
+    // A reader speaks a window's description as the window comes to the
+    // front, and a button's key only while it has the focus, which a
+    // speed button never has: the window tells the signs' keys, each box
+    // the key of VAI. Every speed button but VAI chooses a sign.
+    QStringList signKeys;
+    for (const TSpeedButton* button : findChildren<TSpeedButton*>())
+        if (button != goButton())
+            signKeys << keyName(button) + u' ' + button->accessibleDescription().toLower();
+    setAccessibleDescription(QStringLiteral("Scegli il segno: ") + signKeys.join(u", "));
     describeRow();
 }
 
@@ -324,14 +342,12 @@ void TFormesercizio::describeRow()
         state.sign ? fromRules(state.sign->firstOperandName) : QStringLiteral("primo numero"));
     setAccessibleNameOf(secondOperandBox(),
         state.sign ? fromRules(state.sign->secondOperandName) : QStringLiteral("secondo numero"));
-    // The whole task on each box, for a reader who meets a box before the
-    // row around it.
+    // The task on each box, for a reader who meets a box before the row
+    // around it: not the row, whose "?" the child types over.
     QString task;
-    if (state.visible.targetDisplay) {
-        const QString target = fromRules(state.target);
-        task = QStringLiteral("? ") + fromRules(state.Segno()) + QStringLiteral(" ? = ") + target
-            + QStringLiteral(": scrivi due numeri che danno ") + target;
-    }
+    if (state.visible.targetDisplay)
+        task = QStringLiteral("scrivi due numeri che danno ") + fromRules(state.target)
+            + QStringLiteral(", poi premi ") + keyName(goButton());
     setAccessibleDescriptionOf(firstOperandBox(), task);
     setAccessibleDescriptionOf(secondOperandBox(), task);
 }

@@ -332,6 +332,13 @@ class Reader:
         self.assertIn("Press", names, f"{entry(node)} has no press action")
         actions.doAction(names.index("Press"))
 
+    def key_binding(self, node):
+        """The key that presses `node`, as a reader is told it: "Alt+C"."""
+        actions = node.queryAction()
+        names = [actions.getName(i) for i in range(actions.nActions)]
+        self.assertIn("Press", names, f"{entry(node)} has no press action")
+        return actions.getKeyBinding(names.index("Press"))
+
 
 class ReaderTest(Reader, unittest.TestCase):
     def setUp(self):
@@ -409,7 +416,8 @@ class ReaderTest(Reader, unittest.TestCase):
         shown = [c for c in meets(self.main) if c.description == "risultato"]
         self.assertEqual(len(shown), 1, "no label described as the result")
         self.assertEqual(shown[0].name, str(target))
-        task = f"? {sign} ? = {target}: scrivi due numeri che danno {target}"
+        vai = self.key_binding(self.control(self.main, "push button", "VAI"))
+        task = f"scrivi due numeri che danno {target}, poi premi {vai}"
         self.assertEqual(box.description, task)
         self.assertEqual(self.control(self.main, "text", second).description, task)
 
@@ -462,6 +470,58 @@ class ReaderTest(Reader, unittest.TestCase):
                         self.desktop.key("shift+Tab", "shift+Tab")
                         self.wait_focus("text", "minuendo")
         self.assertEqual(self.desktop.windows(), [self.main_window])
+
+    def test_the_keys_of_the_speed_buttons_told_and_played(self):
+        """ "+", "-" and "VAI" take no focus, so a reader would never speak
+        their keys: the window tells the signs' keys as it comes to the
+        front, each box VAI's, still after the child has typed into it.
+        Each key as told presses its button, the about window's Alt+C in
+        the same form."""
+        keys = {
+            sign: self.key_binding(self.control(self.main, "push button", sign))
+            for sign in ("+", "-")
+        }
+        self.assertTrue(self.main.description.startswith("Scegli il segno: "))
+        for sign, key in keys.items():
+            self.assertRegex(key, r"^Alt\+[A-Z]$")
+            word = self.control(self.main, "push button", sign).description.lower()
+            self.assertIn(f"{key} {word}", self.main.description)
+
+        self.desktop.key(keys["+"].lower())
+        self.wait_focus("text", "primo addendo")
+        vai = self.key_binding(self.control(self.main, "push button", "VAI"))
+        self.assertRegex(vai, r"^Alt\+[A-Z]$")
+        task = f"scrivi due numeri che danno {MIDDLE}, poi premi {vai}"
+        self.desktop.type(str(MIDDLE - 4))
+        self.desktop.key("Tab", "Tab")
+        self.desktop.type("4")
+        self.wait_text("secondo addendo", "4")
+        for name in ("primo addendo", "secondo addendo"):
+            self.assertEqual(self.control(self.main, "text", name).description, task)
+
+        self.desktop.key(vai.lower())
+        self.wait_frame(RESULT)
+        heard = self.wait_focus("push button", "ESCI")
+        self.assertTrue(heard.description.startswith("ESATTO"), heard.description)
+        self.desktop.key("Return")
+        wait_for(
+            polled(lambda: RESULT not in [w.name for w in self.frames()]),
+            "the result window hidden",
+        )
+
+        # The about window, by Tab from ESCI, past Cancella, and Space.
+        self.wait_focus("push button", "ESCI")
+        self.desktop.key("Tab", "Tab", "space")
+        about = self.wait_frame(ABOUT)
+        chiudi = self.key_binding(self.control(about, "push button", "Chiudi"))
+        self.assertRegex(chiudi, r"^Alt\+[A-Z]$")
+        self.desktop.key(chiudi.lower())
+        wait_for(
+            polled(lambda: ABOUT not in [w.name for w in self.frames()]),
+            "the about window hidden",
+        )
+        self.desktop.key(keys["-"].lower())
+        self.wait_focus("text", "minuendo")
 
     def assert_runs_cover_each_character(self, node):
         text = node.queryText()

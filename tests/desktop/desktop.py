@@ -125,6 +125,14 @@ def laid_out(form, control=None):
     return tuple(controls[control]["bounds"])
 
 
+def key_of(form, control):
+    """The key that presses the control, as xdotool names it ("alt+a"),
+    or None: a speed button takes one of its own."""
+    laid_out(form, control)
+    key = layout()[form]["controls"][control].get("key")
+    return key.lower() if key else None
+
+
 def reading_order(form):
     """The names of the form's controls in the order a screen reader meets
     them, as the program orders them."""

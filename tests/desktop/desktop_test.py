@@ -15,6 +15,7 @@ import shutil
 import subprocess
 import sys
 import unittest
+from unittest import mock
 
 # The harness module sits next to this file; no bytecode in the source tree.
 sys.dont_write_bytecode = True
@@ -25,10 +26,12 @@ from desktop import (  # noqa: E402
     Desktop,
     DesktopError,
     Image,
+    Window,
     edge_targets,
     font_file,
     inside,
     is_ink,
+    key_of,
     laid_out,
     mask_of,
     middle_target,
@@ -67,6 +70,10 @@ SECOND = laid_out("Formesercizio", "Edit1")
 SIGN = laid_out("Formesercizio", "Label7")
 TARGET = laid_out("Formesercizio", "Label8")
 VAI = laid_out("Formesercizio", "SpeedButton7")
+# The keys that press "+", "-" and "VAI", which never take the focus.
+PLUS_KEY = key_of("Formesercizio", "SpeedButton1")
+MINUS_KEY = key_of("Formesercizio", "SpeedButton2")
+VAI_KEY = key_of("Formesercizio", "SpeedButton7")
 CANCELLA = laid_out("Formesercizio", "Button2")
 ESCI = laid_out("Formesercizio", "Button1")
 ABOUT_BUTTON = laid_out("Formesercizio", "Btn1")
@@ -253,6 +260,25 @@ class DesktopTest(unittest.TestCase):
         self.main.wait_focus()
         return image
 
+    def choose_by_key(self, key):
+        self.desktop.key(key)
+        self.desktop.wait_shot(
+            lambda im: self.navy_share(im, FIRST) > 0.4, "the operand boxes after the sign's key"
+        )
+
+    def answer_by_keys(self, first, second, verdict):
+        """Types the operands from the first box and presses VAI by its key;
+        closes the result window, which must give `verdict`, with Enter."""
+        self.enter(first, second)
+        self.wait_boxes(first, second)
+        self.desktop.key(VAI_KEY)
+        result = self.result_window()
+        image = self.shot(f"{first} and {second} by keys")
+        self.assertEqual(self.verdict(image, result)[0], verdict)
+        self.assertEqual(self.shown_numbers(image, result), (first, second))
+        self.close_with_return(result)
+        self.main.wait_focus()
+
     def read_text(self, image, window, bounds, ink, paper, pixels, texts, others=(), thin=False):
         """Which of `texts` is written in `bounds`, or an error saying what
         came nearest."""
@@ -427,6 +453,50 @@ class DesktopTest(unittest.TestCase):
         # The digit takes the place of the selected "?".
         self.wait_boxes(7, None)
         self.quit_with_esci()
+
+    def test_whole_exercises_by_keys_alone(self):
+        """From start-up to ESCI without a mouse event: "+" right, "+" wrong
+        and put right from the box RIPROVA goes back to, "-" right at the
+        top of the range, the about window by Tab and Space, closed with
+        Alt+C; "+", "-" and "VAI" by the keys the layout gives them."""
+        with mock.patch.object(Window, "click", side_effect=DesktopError("a click, by keys alone")):
+            self.main.wait_focus()
+            self.choose_by_key(PLUS_KEY)
+            target = self.read_target()
+            self.answer_by_keys(target, 0, "ESATTO")
+
+            self.choose_by_key(PLUS_KEY)
+            self.enter(target + 1, 1)
+            self.wait_boxes(target + 1, 1)
+            self.desktop.key(VAI_KEY)
+            result = self.result_window()
+            self.assertEqual(self.verdict(self.shot("wrong by keys"), result)[2], "RIPROVA")
+            self.close_with_return(result)
+            # Back in the second box, its "1" as typed and not selected; then
+            # put right from the first.
+            self.main.wait_focus()
+            self.desktop.type("2")
+            self.wait_boxes(target + 1, 12)
+            self.desktop.key("shift+Tab", "shift+Tab")
+            self.answer_by_keys(target, 0, "ESATTO")
+
+            self.desktop.pin(EDGES[1])
+            self.choose_by_key(MINUS_KEY)
+            target = self.read_target()
+            self.answer_by_keys(target + 5, 5, "ESATTO")
+
+            # ESCI has the focus after a right answer; past Cancella to
+            # "A proposito".
+            before = self.desktop.windows()
+            self.desktop.key("Tab", "Tab", "space")
+            about = self.desktop.wait_new_window(before, "the about window")
+            about.wait_focus()
+            self.desktop.key("alt+c")
+            self.desktop.wait_gone(about)
+            # Back on "A proposito"; ESCI comes next.
+            self.main.wait_focus()
+            self.desktop.key("Tab", "Return")
+            self.assertEqual(self.desktop.wait_exit(), 0, "ESCI must end the program with 0")
 
     def test_enter_right_after_start_up_ends_the_program(self):
         """The first key, as soon as the window is drawn, before the program

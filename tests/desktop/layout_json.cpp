@@ -8,7 +8,8 @@
 //
 // Each form by name: its outer bounds on the screen; its controls by
 // name, each with its bounds in the client area and whether it is shown
-// when the form first is; and "readingOrder", their names in the order a
+// when the form first is, and a speed button with the key that presses it
+// ("Alt+A"); and "readingOrder", their names in the order a
 // screen reader meets them. Bounds are [left, top, width, height]. Beside
 // the forms, "largestTarget": the targets run from 0 to it; and
 // "targetTimes": for each target, a UTC time of day in milliseconds at
@@ -23,6 +24,7 @@
 
 #include <toolkit/accessible.h>
 #include <toolkit/application.h>
+#include <toolkit/buttons.h>
 #include <toolkit/form.h>
 
 #include <QApplication>
@@ -30,6 +32,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeySequence>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -61,9 +64,11 @@ std::optional<QJsonObject> described(const toolkit::TForm& form)
                 qPrintable(form.objectName()));
             return std::nullopt;
         }
-        controls.insert(control->objectName(),
-            QJsonObject {
-                { "bounds", bounds(control->geometry()) }, { "visible", !control->isHidden() } });
+        QJsonObject described { { "bounds", bounds(control->geometry()) },
+            { "visible", !control->isHidden() } };
+        if (const auto* button = qobject_cast<const toolkit::TSpeedButton*>(control))
+            described.insert("key", button->key().toString(QKeySequence::PortableText));
+        controls.insert(control->objectName(), described);
     }
     QJsonArray read;
     for (const QWidget* control : toolkit::readingOrder(form.canvas()))

@@ -5,6 +5,7 @@
 // system's path, so shortcuts, focus and modality apply as for a user.
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QMenu>
 #include <QString>
 #include <QTest>
@@ -29,6 +30,16 @@ inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QWidget* active = QApplication::activeWindow();
     QWindow* window = active ? active->windowHandle() : QGuiApplication::focusWindow();
     QTest::keyClick(window, key, modifiers);
+}
+
+// The first key of `key` ("Alt+A"), with its modifiers.
+inline void press(const QKeySequence& key)
+{
+    if (key.isEmpty()) {
+        ADD_FAILURE() << "no key to press";
+        return;
+    }
+    press(key[0].key(), key[0].keyboardModifiers());
 }
 
 inline void type(const QString& text)

@@ -21,6 +21,7 @@ const std::array<ControlRow<F>, 12> controls { {
         .name = "SpeedButton1",
         .bounds = { 120, 8, 33, 25 },
         .text = "+",
+        .key = "Alt+K",
         .handler = &F::SpeedButton1Click },
     { .member = &F::Image1,
         .name = "Image1",

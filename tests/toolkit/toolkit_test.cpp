@@ -293,6 +293,52 @@ TEST_F(ToolkitTest, SpeedButtonsNeverTakeTheFocus)
     EXPECT_EQ(focused(), A->Edit1);
 }
 
+// Its key as its row gives it: the caption has no "&" to give one.
+TEST_F(ToolkitTest, ASpeedButtonsKeyPressesItAtOnceFromAnyControlWhileItIsShown)
+{
+    const QKeySequence key = A->SpeedButton1->key();
+    ASSERT_EQ(key, QKeySequence(Qt::AltModifier | Qt::Key_K));
+    press(key);
+    EXPECT_EQ(A->speedClicks, 1) << "from a text box, at once: Qt would click a moment later";
+    EXPECT_EQ(A->Edit1->text(), "?") << "and typed nothing there";
+    EXPECT_EQ(focused(), A->Edit1) << "the focus stays where it was";
+    A->Button1->setFocus(Qt::TabFocusReason);
+    press(key);
+    EXPECT_EQ(A->speedClicks, 2) << "from a button";
+    EXPECT_EQ(focused(), A->Button1);
+
+    A->SpeedButton1->setCaption("&x");
+    press(key);
+    EXPECT_EQ(A->speedClicks, 3) << "a new caption keeps the key";
+    press(Qt::Key_X, Qt::AltModifier);
+    EXPECT_EQ(A->speedClicks, 3) << "and gives no key of its own";
+
+    A->SpeedButton1->hide();
+    press(key);
+    EXPECT_EQ(A->speedClicks, 3) << "not while hidden";
+    A->SpeedButton1->show();
+    B->Show();
+    ASSERT_TRUE(waitActive(B));
+    press(key);
+    EXPECT_EQ(A->speedClicks, 3) << "not from another form";
+    EXPECT_EQ(B->speedClicks, 1) << "whose own button it presses";
+}
+
+// A reader is told the key in the form Qt gives a caption's "&".
+TEST_F(ToolkitTest, ASpeedButtonsKeyIsItsKeyBinding)
+{
+    const auto binding = [](QWidget* button) {
+        QAccessibleActionInterface* actions
+            = QAccessible::queryAccessibleInterface(button)->actionInterface();
+        return actions ? actions->keyBindingsForAction(QAccessibleActionInterface::pressAction())
+                       : QStringList();
+    };
+    EXPECT_EQ(binding(A->Button2), QStringList { "Alt+S" }) << "the caption's \"&Secondo\"";
+    EXPECT_EQ(binding(A->SpeedButton1), QStringList { "Alt+K" });
+    A->SpeedButton1->setCaption("&x");
+    EXPECT_EQ(binding(A->SpeedButton1), QStringList { "Alt+K" });
+}
+
 TEST_F(ToolkitTest, CloseKindButtonHidesItsForm)
 {
     B->Show();

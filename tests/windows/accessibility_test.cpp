@@ -194,7 +194,9 @@ TEST_F(Accessibility, PointingFindsTheControlOnTopNotTheFrameAround)
 class BoxNames : public Accessibility,
                  public testing::WithParamInterface<const exercise::Sign*> { };
 
-TEST_P(BoxNames, FollowTheSignAndTellTheWholeTask)
+// The task and the key of VAI, which a reader is told in each box: the
+// row's "?" would stay in what it says after the child typed over it.
+TEST_P(BoxNames, FollowTheSignAndTellTheTaskAndTheKeyOfVai)
 {
     const exercise::Sign& sign = *GetParam();
     const QString first = fromRules(sign.firstOperandName);
@@ -205,8 +207,8 @@ TEST_P(BoxNames, FollowTheSignAndTellTheWholeTask)
             choose(*other);
     nextTarget(23);
     choose(sign);
-    const QString task
-        = QStringLiteral("? %1 ? = 23: scrivi due numeri che danno 23").arg(fromRules(sign.text));
+    const QString task = QStringLiteral("scrivi due numeri che danno 23, poi premi ")
+        + Formesercizio->goButton()->key().toString(QKeySequence::NativeText);
     EXPECT_EQ(nameOf(Formesercizio->firstOperandBox()), first);
     EXPECT_EQ(nameOf(Formesercizio->secondOperandBox()), fromRules(sign.secondOperandName));
     EXPECT_EQ(descriptionOf(Formesercizio->firstOperandBox()), task);
@@ -220,6 +222,9 @@ TEST_P(BoxNames, FollowTheSignAndTellTheWholeTask)
     EXPECT_TRUE(box.focused);
     EXPECT_TRUE(box.editable);
     EXPECT_FALSE(box.invisible);
+    answer("20", "3");
+    EXPECT_EQ(descriptionOf(Formesercizio->firstOperandBox()), task) << "after typing";
+    EXPECT_EQ(descriptionOf(Formesercizio->secondOperandBox()), task);
 
     testinput::click(Formesercizio->Button2);
     EXPECT_EQ(nameOf(Formesercizio->firstOperandBox()), first) << "Cancella keeps the sign";
@@ -229,6 +234,24 @@ TEST_P(BoxNames, FollowTheSignAndTellTheWholeTask)
 
 INSTANTIATE_TEST_SUITE_P(
     Signs, BoxNames, testing::ValuesIn(exercise::signs), exercise::testing::SignName {});
+
+// A reader speaks a window's description as the window comes to the
+// front, but a button's key only while it has the focus, which a speed
+// button never has.
+TEST_F(Accessibility, TheExerciseWindowTellsTheKeysOfTheSigns)
+{
+    const QString told = descriptionOf(Formesercizio);
+    EXPECT_TRUE(told.startsWith("Scegli il segno: ")) << told.toStdString();
+    for (const exercise::Sign* sign : exercise::signs) {
+        const toolkit::TSpeedButton* button = signButton(*sign);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(told.contains(button->key().toString(QKeySequence::NativeText) + u' '
+            + button->accessibleDescription().toLower()))
+            << told.toStdString();
+    }
+    EXPECT_EQ(descriptionOf(Formrisultato), "");
+    EXPECT_EQ(descriptionOf(Formabout), "");
+}
 
 TEST_F(Accessibility, BoxesHaveNamesBeforeAnySign)
 {
@@ -257,6 +280,9 @@ TEST_F(Accessibility, SpeedButtonsArePressedByTheReaderWithoutTakingTheFocus)
         ASSERT_NE(button->actionInterface(), nullptr);
         EXPECT_TRUE(button->actionInterface()->actionNames().contains(
             QAccessibleActionInterface::pressAction()));
+        EXPECT_EQ(button->actionInterface()->keyBindingsForAction(
+                      QAccessibleActionInterface::pressAction()),
+            QStringList { row.button->key().toString() });
     }
 
     nextTarget(23);

@@ -18,16 +18,6 @@ using namespace testinput;
 using exercise::testing::nameOf;
 using exercise::testing::SignName;
 
-std::set<QString> visibleControls(QWidget* form)
-{
-    std::set<QString> names;
-    for (auto* child : form->findChildren<QWidget*>(QString(), Qt::FindChildrenRecursively))
-        if (child->parentWidget() && child->parentWidget()->objectName() == u"ClientArea"
-            && child->isVisible())
-            names.insert(child->objectName());
-    return names;
-}
-
 const std::set<QString> atStartUp { "Bevel1",
     "Bevel2",
     "Label1",

@@ -19,12 +19,24 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string_view>
 
 // A text of the rules, in UTF-8, as the windows show it.
 inline QString fromRules(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The names of the controls a form shows.
+inline std::set<QString> visibleControls(QWidget* form)
+{
+    std::set<QString> names;
+    for (auto* child : form->findChildren<QWidget*>(QString(), Qt::FindChildrenRecursively))
+        if (child->parentWidget() && child->parentWidget()->objectName() == u"ClientArea"
+            && child->isVisible())
+            names.insert(child->objectName());
+    return names;
 }
 
 class ProgramTest : public testing::Test {
@@ -45,14 +57,25 @@ protected:
     int choose(char sign) { return choose(QString(QChar::fromLatin1(sign))); }
     int choose(const QString& sign)
     {
-        for (auto* button : Formesercizio->findChildren<toolkit::TSpeedButton*>()) {
-            if (button->text() == sign) {
-                testinput::click(button);
-                return Formesercizio->Label8->caption().toInt();
-            }
-        }
+        toolkit::TSpeedButton* button = signButton(sign);
+        if (!button)
+            return -1;
+        testinput::click(button);
+        return Formesercizio->Label8->caption().toInt();
+    }
+
+    // The button that shows the sign.
+    static toolkit::TSpeedButton* signButton(const exercise::Sign& sign)
+    {
+        return signButton(fromRules(sign.text));
+    }
+    static toolkit::TSpeedButton* signButton(const QString& sign)
+    {
+        for (auto* button : Formesercizio->findChildren<toolkit::TSpeedButton*>())
+            if (button->text() == sign)
+                return button;
         ADD_FAILURE() << "no button shows " << sign.toStdString();
-        return -1;
+        return nullptr;
     }
 
     // Types into the first box, which has the focus after a sign, and then,
