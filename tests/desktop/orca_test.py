@@ -31,7 +31,15 @@ from desktop import (  # noqa: E402
     run_tests,
     wait_for,
 )
-from accessibility_test import Reader, ReaderDesktop, connect, end, polled  # noqa: E402
+from accessibility_test import (  # noqa: E402
+    Reader,
+    ReaderDesktop,
+    connect,
+    end,
+    meets,
+    polled,
+    states,
+)
 
 # The program under test, from --program.
 PROGRAM = None
@@ -192,14 +200,24 @@ UTTERANCE = re.compile(r" - SPEECH OUTPUT: '(.*?)'(?: voice=\S+)?(?: ?(?:None|\{
 CONTINUED = " " * 18
 
 
-class Speech:
-    """What Orca says, read from its debug file as it is written."""
+class OrcaLog:
+    """What Orca says, and whether it has events waiting, read from its
+    debug file as it is written."""
 
     def __init__(self, path):
         self.path = path
         self.read = 0
         # A record begun, whose lines may go on.
         self.pending = None
+        # Events Orca took in, and those it has handled or dropped.
+        self.queued = 0
+        self.handled = 0
+
+    def idle(self):
+        """Whether Orca has handled every event it took in, as of the
+        last call of new(): one handled late meets the program as it is
+        by then, and may be taken for another."""
+        return self.queued == self.handled
 
     def new(self):
         """The utterances written since the last call."""
@@ -218,6 +236,9 @@ class Speech:
             elif " - SPEECH OUTPUT: '" in line:
                 self.pending = line
             else:
+                self.queued += " - EVENT MANAGER: Queueing " in line
+                self.handled += " - EVENT MANAGER: Dequeued " in line
+                self.handled += " - EVENT MANAGER: Pruning " in line
                 continue
             m = UTTERANCE.search(self.pending)
             if m:
@@ -244,7 +265,7 @@ class OrcaTest(Reader, unittest.TestCase):
         self.transcript = []
         self.addCleanup(self.print_transcript)
         self.desktop.start()
-        self.speech = Speech(self.desktop.debug_file)
+        self.orca = OrcaLog(self.desktop.debug_file)
         # The test reads the program over the bus too, for what it states:
         # its keys and its texts.
         connect(self.desktop.a11y_bus)
@@ -257,50 +278,71 @@ class OrcaTest(Reader, unittest.TestCase):
             cell = " / ".join(plain(u).replace("|", "\\|") for u in said)
             print(f"| {step} | {cell} |")
 
-    def step(self, name, action, until, what):
-        """Does `action` and waits until Orca says something for which
-        `until` holds; returns the step's utterances so far. What Orca
-        goes on to say before the next step is put down to this one."""
+    def step(self, name, action, until=None, what=None):
+        """Does `action` and, with `until`, waits until Orca says something
+        for which it holds and has handled every event it took in; returns
+        the step's utterances so far. What Orca goes on to say before the
+        next step is put down to this one."""
         if self.transcript:
-            self.transcript[-1][1].extend(self.speech.new())
+            self.transcript[-1][1].extend(self.orca.new())
         said = []
         self.transcript.append((name, said))
         action()
 
         def heard():
-            said.extend(self.speech.new())
-            return any(until(u) for u in said)
+            said.extend(self.orca.new())
+            return any(until(u) for u in said) and self.orca.idle()
 
-        wait_for(heard, f"Orca to say {what} after {name!r}")
+        if until is not None:
+            wait_for(heard, f"Orca to say {what} after {name!r}")
         return said
 
     def press(self, *keys):
         """The step's action of pressing `keys`, as xdotool names them."""
         return lambda: self.desktop.key(*keys)
 
-    def key_of(self, button):
-        """The key that presses the exercise window's `button`, as the
-        program tells a reader ("Alt+A"), and as xdotool names it."""
-        action = self.control(self.main, "push button", button).queryAction()
+    def key_of(self, button, window=None):
+        """The key that presses `button` of `window`, by default the
+        exercise window, as the program tells a reader ("Alt+A"), and as
+        xdotool names it."""
+        action = self.control(window or self.main, "push button", button).queryAction()
         key = action.getKeyBinding(0)
         self.assertRegex(key, r"^Alt\+[A-Z]$", f"the key of {button!r}")
         return key, key.lower()
 
+    def assert_named(self, button, said, where):
+        key, _ = self.key_of(button)
+        self.assertTrue(any(key in u for u in said), f"{key} of {button!r} unsaid {where}: {said}")
+
     def sign(self, button, target):
         """Chooses a sign by its key with `target` pinned; Orca speaks the
-        first box and the target. Returns what it said."""
+        first box, the target and the key of VAI."""
         self.desktop.pin(target)
         key, keys = self.key_of(button)
-        return self.step(key, self.press(keys), lambda u: mentions(u, target), "the target")
+        said = self.step(key, self.press(keys), lambda u: mentions(u, target), "the target")
+        self.assert_named("VAI", said, "in the box")
 
     def fill(self, target, first, second):
         """Types `first` in the first box, where a sign leaves the focus,
-        and `second` in the second, two Tabs on past "A proposito": Orca
-        speaks the selected "?" replaced, and the second box's task."""
-        replaced = lambda u: True  # noqa: E731
-        self.step(str(first), lambda: self.desktop.type(str(first)), replaced, "the ? replaced")
+        and `second` in the second, two Tabs on past "A proposito", where
+        Orca speaks the task again."""
+        self.type_in_box(str(first))
         self.step("Tab, Tab", self.press("Tab", "Tab"), lambda u: mentions(u, target), "the task")
-        self.step(str(second), lambda: self.desktop.type(str(second)), replaced, "the ? replaced")
+        self.type_in_box(str(second))
+
+    def type_in_box(self, text):
+        """Types `text` over the "?" selected in the focused box. What Orca
+        says of it depends on how far it has come with the box's events,
+        so the step waits on the box itself."""
+        self.step(text, lambda: self.desktop.type(text))
+
+        def holds():
+            boxes = [c for c in meets(self.main) if c.getRoleName() == "text"]
+            return any(
+                "focused" in states(box) and box.queryText().getText(0, -1) == text for box in boxes
+            )
+
+        wait_for(polled(holds), f"{text!r} in the focused box")
 
     def submit(self, verdict, button):
         """VAI by its key: Orca speaks the result window's `button`, which
@@ -313,13 +355,9 @@ class OrcaTest(Reader, unittest.TestCase):
         """Tabs until Orca speaks the control named `name`."""
         for _ in range(8):
             said = self.step("Tab", self.press("Tab"), lambda u: True, "the next control")
-            if said[0].startswith(name):
+            if any(u.startswith(name) for u in said):
                 return
         raise DesktopError(f"eight Tabs never reached {name!r}")
-
-    def about_memo(self):
-        about = [w for w in self.frames() if w.name == ABOUT]
-        return self.control(about[0], "text", "presentazione") if about else None
 
     def test_keyboard_only_exercise(self):
         """From start-up to ESCI with keys alone, as a child who cannot
@@ -327,7 +365,9 @@ class OrcaTest(Reader, unittest.TestCase):
         subtraction, the about window; Orca names the keys, the target,
         each verdict and the about window's text."""
         target = middle_target()
-        self.step("avvio", lambda: None, lambda u: u.startswith("ESCI"), "the focused ESCI")
+        said = self.step("avvio", lambda: None, lambda u: u.startswith("ESCI"), "the focused ESCI")
+        for sign in ("+", "-"):
+            self.assert_named(sign, said, "at start-up")
 
         self.sign("+", target)
         self.fill(target, target, 0)
@@ -346,25 +386,18 @@ class OrcaTest(Reader, unittest.TestCase):
         self.step("Invio", self.press("Return"), lambda u: u.startswith("ESCI"), "ESCI")
 
         self.tab_to("A proposito")
-        # The memo's first line, as the program gives it, once it is shown.
-        shown = []
-
-        def first_line(u):
-            if not shown:
-                memo = polled(self.about_memo)()
-                if memo is None:
-                    return False
-                shown.append(memo.queryText().getText(0, -1).split("\n")[0].strip())
-            return shown[0] in u
-
-        self.step("Spazio", self.press("space"), first_line, "the about window's text")
-        self.step("Alt+C", self.press("alt+c"), lambda u: u.startswith("A proposito"), "the button")
+        said = self.step("Spazio", self.press("space"), lambda u: "presentazione" in u, "the memo")
+        about = self.wait_frame(ABOUT)
+        memo = self.control(about, "text", "presentazione").queryText()
+        line = memo.getText(0, -1).split("\n")[0]
+        self.assertTrue(any(line in u for u in said), f"{line!r} unsaid in the about window")
+        key, keys = self.key_of("Chiudi", about)
+        self.step(key, self.press(keys), lambda u: u.startswith("A proposito"), "the button")
 
         self.tab_to("ESCI")
-        self.transcript.append(("Invio", []))
-        self.desktop.key("Return")
+        self.step("Invio", self.press("Return"))
         self.desktop.wait_exit()
-        self.transcript[-1][1].extend(self.speech.new())
+        self.transcript[-1][1].extend(self.orca.new())
 
 
 if __name__ == "__main__":
