@@ -48,6 +48,7 @@ MAIN = "Addendi-Minuendo-Sottraendo"
 ABOUT = "A proposito"
 
 ORCA = "/usr/bin/orca"
+SPEECHD_MODULES = "/etc/speech-dispatcher/modules"
 # Orca's startup takes a few seconds more on a loaded machine.
 ORCA_TIMEOUT = 60
 
@@ -58,6 +59,11 @@ def start_orca(desktop):
     debug file. Orca speaks Italian without echoing keys, so that what it
     says of a step is what the program tells; it runs from a copy of its
     launcher that writes the debug file a line at a time, as it speaks."""
+    for needed in (ORCA, SPEECHD_MODULES):
+        if not os.path.exists(needed):
+            raise DesktopError(
+                f"no {needed}: install Orca and speech-dispatcher (scripts/deps test)"
+            )
     home = tempfile.mkdtemp(prefix="addendi-orca-")
     desktop.orca_home = home
     runtime = os.path.join(home, "run")
@@ -86,7 +92,7 @@ def start_orca(desktop):
             'DefaultModule "espeak-ng"\n'
             'DefaultLanguage "it"\n'
         )
-    shutil.copy("/etc/speech-dispatcher/modules/espeak-ng.conf", os.path.join(speechd, "modules"))
+    shutil.copy(os.path.join(SPEECHD_MODULES, "espeak-ng.conf"), os.path.join(speechd, "modules"))
     server = desktop.spawn(
         "speech-dispatcher",
         "speech-dispatcher",
@@ -129,12 +135,15 @@ def start_orca(desktop):
             f,
         )
 
-    # The launcher opens its debug file block-buffered, and refuses to start
-    # beside another Orca of the same user: another test's.
+    # The launcher opens its debug file block-buffered. It also refuses to
+    # start beside another Orca of the same user, another test's or the
+    # desktop's own, which it finds by the process name "orca", the name
+    # that "orca --replace" kills: the copy takes a name of its own.
     with open(ORCA, encoding="utf-8") as f:
         launcher = f.read()
     for was, now in (
         ("open(args.debug_file, 'w')", "open(args.debug_file, 'w', buffering=1)"),
+        ("setProcessName('orca')", "setProcessName('orca-addendi')"),
         ("if otherOrcas():", "if False:"),
     ):
         if launcher.count(was) != 1:
@@ -290,6 +299,9 @@ class OrcaTest(Reader, unittest.TestCase):
         action()
 
         def heard():
+            orca = self.desktop.procs["orca"]
+            if orca.poll() is not None:
+                raise DesktopError(f"Orca ended with {orca.returncode} after {name!r}")
             said.extend(self.orca.new())
             return any(until(u) for u in said) and self.orca.idle()
 
