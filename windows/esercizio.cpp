@@ -304,7 +304,6 @@ void TFormesercizio::render()
     const auto& visible = state.visible;
     Label7->setCaption(fromRules(state.Segno()));
     Label8->setCaption(fromRules(state.target));
-
     if (prompt_)
         prompt_->setVisible(visible.prompt);
     Label7->setVisible(visible.signDisplay);
@@ -318,11 +317,12 @@ void TFormesercizio::render()
     // Before the focus moves: a reader speaks the box it lands in.
     describeRow();
 
-    // The focus moves before the texts change: a reader takes a caret that
-    // moves in a box without the focus for the focus coming, and then says
-    // nothing of the box when the focus does.
-    const bool focusFirstBox = exercise_.takeFocusRequest();
-    if (focusFirstBox)
+    // The focus moves before the texts change: a reader takes a change in
+    // a box it is not in yet for the focus arriving there, and then says
+    // nothing of the box when the focus does arrive. It reads the texts
+    // once this handler is over.
+    const bool focus = exercise_.takeFocusRequest();
+    if (focus)
         firstOperandBox()->setFocus(Qt::OtherFocusReason);
     // Only a changed text is written back, so the caret and selection of a
     // box that kept its text stay where the child left them.
@@ -330,7 +330,7 @@ void TFormesercizio::render()
         firstOperandBox()->setText(fromRules(state.firstOperand));
     if (secondOperandBox()->text() != fromRules(state.secondOperand))
         secondOperandBox()->setText(fromRules(state.secondOperand));
-    if (focusFirstBox)
+    if (focus)
         firstOperandBox()->focusAndSelectAll();
 }
 

@@ -26,6 +26,7 @@ from desktop import (  # noqa: E402
     Desktop,
     DesktopError,
     edge_targets,
+    key_of,
     layout,
     middle_target,
     program_and_arguments,
@@ -522,6 +523,45 @@ class ReaderTest(Reader, unittest.TestCase):
         )
         self.desktop.key(keys["-"].lower())
         self.wait_focus("text", "minuendo")
+
+    def test_a_sign_chosen_again_from_a_box_moves_the_focus_first(self):
+        """A reader takes a move of the caret in a box that it finds focused
+        when it reads the move for the focus arriving there, and then says
+        nothing of the box when its focus event comes: the first box tells
+        of the focus before it tells of its new text and caret. (Qt tells
+        of the selection a box makes as it takes the focus before it tells
+        of the focus, even on a Tab: a reader waits for the focus then.)"""
+        self.desktop.key(key_of("Formesercizio", "SpeedButton1"))
+        self.wait_focus("text", "primo addendo")
+        self.desktop.type("20")
+        self.desktop.key("Tab", "Tab")
+        self.desktop.type("3")
+        self.wait_text("secondo addendo", "3")
+        seen = []
+
+        def listener(event):
+            seen.append((event.type, event.source, event.detail1))
+
+        kinds = (
+            "object:state-changed:focused",
+            "object:text-caret-moved",
+            "object:text-changed",
+            "object:text-selection-changed",
+        )
+        for kind in kinds:
+            atspi.Registry.registerEventListener(listener, kind)
+        pump()
+        seen.clear()
+        self.desktop.key(key_of("Formesercizio", "SpeedButton2"))
+        first = self.wait_focus("text", "minuendo")
+        wait_for(
+            polled(lambda: pump() or any(source == first for _, source, _ in seen)),
+            "the first box's events",
+        )
+        heard = [(kind, detail) for kind, source, detail in seen if source == first]
+        focused = heard.index(("object:state-changed:focused", 1))
+        before = [kind for kind, _ in heard[:focused] if kind != "object:text-selection-changed"]
+        self.assertEqual(before, [], f"told before the focus: {heard}")
 
     def assert_runs_cover_each_character(self, node):
         text = node.queryText()
