@@ -49,7 +49,7 @@ ABOUT = "A proposito"
 
 ORCA = "/usr/bin/orca"
 SPEECHD_MODULES = "/etc/speech-dispatcher/modules"
-# Orca's startup takes a few seconds more on a loaded machine.
+# Orca's start-up takes some seconds more on a loaded machine.
 ORCA_TIMEOUT = 60
 
 
