@@ -9,6 +9,7 @@ if(NOT TARGET desktop_layout)
     # the times that pin it.
     target_include_directories(desktop_layout PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(desktop_layout PRIVATE windows addendi_warnings)
+    addendi_reuse_headers(qt_headers desktop_layout)
 endif()
 
 # Writes layout.json into the calling folder's build folder, by `target`,
