@@ -29,7 +29,7 @@ sys.path.insert(0, os.path.join(HERE, os.pardir, "desktop"))
 
 from build_package import copy_project  # noqa: E402
 from desktop import Desktop, run_tests, wait_for  # noqa: E402
-from layout import APP_ID, PACKAGED, desktop_entry, run, sections  # noqa: E402
+from layout import APP_ID, PACKAGED, desktop_entry, files_under, run, sections  # noqa: E402
 
 try:
     from Xlib import X, display as xdisplay
@@ -65,6 +65,24 @@ def package_names(relation):
         for part in re.split(r"[,|]", relation)
         if part.strip()
     }
+
+
+def elf_sections(path):
+    """An ELF file's sections, each name with the digest of its bytes; None
+    for a file that is not ELF."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if not data.startswith(b"\x7fELF"):
+        return None
+    _, out = run("readelf", "--sections", "--wide", path)
+    found = {}
+    for match in re.finditer(
+        r"^\s*\[\s*\d+\]\s+(\S+)\s+(\S+)\s+[0-9a-f]+\s+([0-9a-f]+)\s+([0-9a-f]+)", out, re.M
+    ):
+        name, kind, offset, size = match.groups()
+        chunk = b"" if kind == "NOBITS" else data[int(offset, 16) : int(offset, 16) + int(size, 16)]
+        found[name] = hashlib.sha256(chunk).hexdigest()
+    return found
 
 
 class StartupListener:
@@ -261,7 +279,53 @@ class PackageTest(unittest.TestCase):
         sums = {build: [self.sha256(deb) for deb in self.debs[build]] for build in BUILDS}
         for name, first, again in zip(names[BUILDS[0]], *sums.values()):
             print(f"{first}  {BUILDS[0]}/{name}\n{again}  {BUILDS[1]}/{name}", file=sys.stderr)
-        self.assertEqual(sums[BUILDS[0]], sums[BUILDS[1]], "diffoscope shows where they differ")
+        if sums[BUILDS[0]] != sums[BUILDS[1]]:
+            # A build machine's run may be the only one that differs: what
+            # differs is told here, where diffoscope may not be installed.
+            where = [
+                line
+                for first, again in zip(*self.debs.values())
+                if self.sha256(first) != self.sha256(again)
+                for line in self.differences(first, again)
+            ]
+            self.fail("the packages differ:\n" + "\n".join(where))
+
+    def differences(self, first, again):
+        """Where two packages differ: each file, control files included,
+        that differs, and of an ELF file, each section that does."""
+        trees = []
+        for deb in (first, again):
+            tree = tempfile.mkdtemp(prefix="addendi-again-")
+            self.addCleanup(shutil.rmtree, tree, ignore_errors=True)
+            run("dpkg-deb", "--raw-extract", deb, tree)
+            trees.append(tree)
+        name = os.path.basename(first)
+        listed = [set(files_under(tree)) for tree in trees]
+        found = [f"{name}: only in one build: {path}" for path in sorted(listed[0] ^ listed[1])]
+        for path in sorted(listed[0] & listed[1]):
+            paths = [os.path.join(tree, path) for tree in trees]
+            links = [os.readlink(p) if os.path.islink(p) else None for p in paths]
+            if links != [None, None]:
+                if links[0] != links[1]:
+                    found.append(f"{name}: {path}: link")
+                continue
+            if self.sha256(paths[0]) == self.sha256(paths[1]):
+                continue
+            parts = [elf_sections(p) for p in paths]
+            if parts[0] is None or parts[1] is None:
+                found.append(f"{name}: {path}")
+                continue
+            changed = sorted(
+                section
+                for section in parts[0].keys() | parts[1].keys()
+                if parts[0].get(section) != parts[1].get(section)
+            )
+            found.append(f"{name}: {path}: sections {' '.join(changed) or '(headers alone)'}")
+        contents = [
+            set(run("dpkg-deb", "--contents", deb)[1].splitlines()) for deb in (first, again)
+        ]
+        found += [f"{name}: {BUILDS[1]}: {entry}" for entry in sorted(contents[1] - contents[0])]
+        return found or [f"{name}: the same files and entries, in another archive"]
 
     @staticmethod
     def sha256(path):
