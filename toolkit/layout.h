@@ -90,11 +90,6 @@ template <class F> struct ControlRow {
 
 namespace detail {
 
-template <class M> struct MemberType;
-template <class T, class F> struct MemberType<T F::*> {
-    using type = T;
-};
-
 template <class F, class T> void bindClick(F& form, T* control, void (F::*handler)())
 {
     if (!handler)
@@ -198,9 +193,7 @@ std::vector<DrawnText> drawnTexts(const FormLayout& form, std::span<const Contro
     for (const auto& row : rows) {
         const TColor ink = row.font ? row.font->color : form.font.color;
         std::visit(
-            [&](auto member) {
-                using T
-                    = std::remove_pointer_t<typename detail::MemberType<decltype(member)>::type>;
+            [&]<class T>(T* F::*) {
                 std::optional<TColor> ground;
                 if constexpr (std::is_same_v<T, TLabel>)
                     ground = row.color.value_or(form.color);

@@ -30,7 +30,7 @@ void TTimer::setInterval(int milliseconds)
 {
     interval_ = milliseconds;
     if (enabled_)
-        start(Application ? Application->askedAt() : 0);
+        start();
 }
 
 void TTimer::setEnabled(bool enabled)
@@ -39,14 +39,14 @@ void TTimer::setEnabled(bool enabled)
         return;
     enabled_ = enabled;
     if (enabled)
-        start(Application ? Application->askedAt() : 0);
+        start();
     else
         timer_.stop();
 }
 
-void TTimer::start(qint64 origin)
+void TTimer::start()
 {
-    origin_ = origin;
+    origin_ = Application ? Application->askedAt() : 0;
     ticks_ = 0;
     // Its form may still be being made: the ticks that fell already are
     // raised once it is (TApplication::adopt()), or when the timer wakes.

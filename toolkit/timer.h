@@ -36,7 +36,8 @@ public:
     qint64 nextTick() const { return origin_ + (ticks_ + 1) * interval_; }
 
 private:
-    void start(qint64 origin);
+    // Starts the beat when the form being made was asked for, or now.
+    void start();
     void wait();
 
     QTimer timer_;

@@ -9,10 +9,9 @@
 #include <toolkit/graphics.h>
 #include <toolkit/label.h>
 
-#include <vector>
-
 #include <string>
 #include <utility>
+#include <vector>
 
 // The main window: the sign buttons, the exercise row to fill in, and the
 // buttons to check, clear, leave and open the about window. It owns the
