@@ -69,10 +69,17 @@ QJsonArray bounds(const QRect& rect)
     return { rect.left(), rect.top(), rect.width(), rect.height() };
 }
 
+// The family of the face Qt draws in. Qt names the foundry after it where
+// two foundries have it, which no fontconfig pattern would match.
+QString drawnFamily(const QFontInfo& face)
+{
+    return face.family().section(QStringLiteral(" ["), 0, 0);
+}
+
 QString fontPattern(const QFont& font)
 {
     const QFontInfo face(font);
-    return face.family() + QString::fromLatin1(face.bold() ? ":bold" : "")
+    return drawnFamily(face) + QString::fromLatin1(face.bold() ? ":bold" : "")
         + QString::fromLatin1(face.italic() ? ":italic" : "");
 }
 
@@ -136,15 +143,13 @@ QJsonObject dressed(const toolkit::TForm& form, QJsonObject controls)
             continue;
         painted.append(control->objectName());
         const QFont font = control->font();
-        // Qt names the foundry after the family where two foundries have it.
-        const QString drawn = QFontInfo(font).family().section(QStringLiteral(" ["), 0, 0);
         QString kind = QString::fromLatin1(control->metaObject()->className());
         kind = kind.section(QStringLiteral("::"), -1);
         QJsonObject entry = controls.value(control->objectName()).toObject();
         entry.insert("kind", kind);
         entry.insert("text", textOf(control));
         entry.insert("font",
-            QJsonObject { { "family", drawn },
+            QJsonObject { { "family", drawnFamily(QFontInfo(font)) },
                 { "pixels", font.pixelSize() },
                 { "bold", font.bold() },
                 { "italic", font.italic() },

@@ -173,8 +173,7 @@ TEST_P(TextBoxInsertion, ThatDoesNotFitIsRefusedWholeAndUndoStillWorks)
     // A change of the child's own, away from where the rest comes in: Qt
     // undoes neighbouring insertions together.
     press(Qt::Key_Home, box->wholeText());
-    QGuiApplication::clipboard()->setText("x");
-    press(Qt::Key_V, Qt::ControlModifier);
+    paste("x");
     const QString before = box->text();
     ASSERT_EQ(before, u'x' + program);
 
@@ -281,14 +280,12 @@ TEST_P(EitherBox, APasteInPlaceOfTheSelectionFitsWhenTheResultDoes)
     const QString full(box->maxLength(), u'9');
     box->setText(full);
     press(Qt::Key_A, Qt::ControlModifier);
-    QGuiApplication::clipboard()->setText(QString(1 << 20, u'6'));
-    press(Qt::Key_V, Qt::ControlModifier);
+    paste(QString(1 << 20, u'6'));
     EXPECT_EQ(box->text(), full);
     EXPECT_EQ(box->refusals(), 1) << "a megabyte, past Qt's own cap, refused with one beep";
 
     const QString other(box->maxLength(), u'6');
-    QGuiApplication::clipboard()->setText(other);
-    press(Qt::Key_V, Qt::ControlModifier);
+    paste(other);
     EXPECT_EQ(box->text(), other) << "the selection stays after a refusal, and is replaced";
     EXPECT_EQ(box->refusals(), 1);
 }
@@ -331,8 +328,7 @@ TEST_F(TextBoxTest, AWindowsLineEndIsOneCharacterOfTheMemo)
 {
     const auto box = focusBox(Box::Memo);
     box->setText(QString(TMemo::maxLength - 3, u'1'));
-    QGuiApplication::clipboard()->setText("a\r\nb");
-    press(Qt::Key_V, Qt::ControlModifier);
+    paste("a\r\nb");
     EXPECT_EQ(box->text(), QString(TMemo::maxLength - 3, u'1') + "a\nb");
     EXPECT_EQ(box->refusals(), 0);
 }

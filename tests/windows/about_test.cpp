@@ -3,8 +3,6 @@
 
 #include <support/row_name.h>
 
-#include <memory>
-
 namespace {
 
 using namespace testinput;
@@ -104,11 +102,9 @@ struct Opening {
     bool lime;
 };
 
-class AboutWindowMadeLate : public testing::TestWithParam<Opening> {
+class AboutWindowMadeLate : public ProgramTest, public testing::WithParamInterface<Opening> {
 protected:
     qint64 now = 0;
-    std::unique_ptr<toolkit::TApplication> app = std::make_unique<toolkit::TApplication>();
-    testsupport::SeenBoxes boxes;
 
     void SetUp() override
     {
@@ -116,9 +112,7 @@ protected:
         app->setDefersDressing(true);
         // Left from the windows of an earlier test.
         Formabout = nullptr;
-        createForms();
-        Formesercizio->Show();
-        ASSERT_TRUE(waitActive(Formesercizio));
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
         ASSERT_EQ(Formabout, nullptr) << "made before the first handler";
     }
 };
@@ -127,9 +121,7 @@ TEST_P(AboutWindowMadeLate, BlinksOnTheBeatOfStartUp)
 {
     constexpr qint64 beat = 500;
     now = GetParam().at;
-    for (auto* button : Formesercizio->findChildren<toolkit::TSpeedButton*>())
-        if (button->text() == "+")
-            click(button);
+    choose('+');
     click(Formesercizio->Btn1);
     ASSERT_TRUE(waitActive(Formabout));
     EXPECT_EQ(Formabout->Timer1->interval(), beat);

@@ -33,18 +33,18 @@ namespace {
 
 using namespace testinput;
 
-QWidget* formNamed(const char* name)
+QWidget* formNamed(const QString& name)
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == QString::fromUtf8(name))
+        if (widget->objectName() == name)
             return widget;
     return nullptr;
 }
 
-template <class T> T* controlOf(const char* form, const char* control)
+template <class T> T* controlOf(const QString& form, const QString& control)
 {
     QWidget* window = formNamed(form);
-    return window ? window->findChild<T*>(QString::fromUtf8(control)) : nullptr;
+    return window ? window->findChild<T*>(control) : nullptr;
 }
 
 // A label whose text comes from the layout and stays until the child acts:
@@ -53,8 +53,7 @@ class FixedText : public ProgramTest, public testing::WithParamInterface<LaidOut
 protected:
     const toolkit::TLabel* label() const
     {
-        return controlOf<toolkit::TLabel>(
-            GetParam().form.toUtf8().constData(), GetParam().control.toUtf8().constData());
+        return controlOf<toolkit::TLabel>(GetParam().form, GetParam().control);
     }
 };
 
@@ -212,8 +211,7 @@ class ButtonCaptions : public ProgramTest, public testing::WithParamInterface<La
 TEST_P(ButtonCaptions, FitTheButton)
 {
     const LaidOutControl& row = GetParam();
-    const auto* button
-        = controlOf<QPushButton>(row.form.toUtf8().constData(), row.control.toUtf8().constData());
+    const auto* button = controlOf<QPushButton>(row.form, row.control);
     ASSERT_NE(button, nullptr);
     ASSERT_EQ(button->text(), row.text);
     expectFits(button);
