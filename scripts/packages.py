@@ -46,30 +46,25 @@ def relations(field):
     return [relation.strip() for relation in field.split(",") if relation.strip()]
 
 
-def run():
-    return [
-        relation
-        for stanza in stanzas(os.path.join(DEBIAN, "control"))
-        if "package" in stanza
-        for relation in relations(stanza.get("depends", ""))
-        if not relation.startswith("${")
-    ]
+# The control file under debian/ whose Depends each list is: the binary
+# packages' (the source stanza has none) and the tests'.
+LISTS = {"run": ("control",), "test": ("tests", "control")}
 
 
-def test():
+def depends(name):
+    """The relations of the Depends fields of list `name`'s control file."""
     return [
         relation
-        for stanza in stanzas(os.path.join(DEBIAN, "tests", "control"))
+        for stanza in stanzas(os.path.join(DEBIAN, *LISTS[name]))
         for relation in relations(stanza.get("depends", ""))
-        if not relation.startswith("@")
+        if not relation.startswith(("${", "@"))
     ]
 
 
 def main():
-    lists = {"run": run, "test": test}
-    if not sys.argv[1:] or any(name not in lists for name in sys.argv[1:]):
-        raise SystemExit(f"usage: {sys.argv[0]} {'|'.join(lists)}...")
-    print(", ".join(relation for name in sys.argv[1:] for relation in lists[name]()))
+    if not sys.argv[1:] or any(name not in LISTS for name in sys.argv[1:]):
+        raise SystemExit(f"usage: {sys.argv[0]} {'|'.join(LISTS)}...")
+    print(", ".join(relation for name in sys.argv[1:] for relation in depends(name)))
 
 
 if __name__ == "__main__":

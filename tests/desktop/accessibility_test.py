@@ -295,6 +295,11 @@ def polled(condition):
     return attempt
 
 
+def plain(text):
+    """A text without the marks that isolate what the child typed."""
+    return text.replace("\u2068", "").replace("\u2069", "")
+
+
 def entry(node):
     return node.getRoleName(), node.name, node.description
 
@@ -328,18 +333,24 @@ class Reader:
         self.assertEqual(len(found), 1, f"{len(found)} {role}s named {name!r} in {window.name!r}")
         return found[0]
 
-    def press(self, node):
+    def wait_frame_gone(self, name, what):
+        wait_for(polled(lambda: name not in [w.name for w in self.frames()]), what)
+
+    def press_action(self, node):
+        """The node's actions, and which of them is its press."""
         actions = node.queryAction()
         names = [actions.getName(i) for i in range(actions.nActions)]
         self.assertIn("Press", names, f"{entry(node)} has no press action")
-        actions.doAction(names.index("Press"))
+        return actions, names.index("Press")
+
+    def press(self, node):
+        actions, press = self.press_action(node)
+        actions.doAction(press)
 
     def key_binding(self, node):
         """The key that presses `node`, as a reader is told it: "Alt+C"."""
-        actions = node.queryAction()
-        names = [actions.getName(i) for i in range(actions.nActions)]
-        self.assertIn("Press", names, f"{entry(node)} has no press action")
-        return actions.getKeyBinding(names.index("Press"))
+        actions, press = self.press_action(node)
+        return actions.getKeyBinding(press)
 
 
 class ReaderTest(Reader, unittest.TestCase):
@@ -461,10 +472,7 @@ class ReaderTest(Reader, unittest.TestCase):
                         heard.description, f"{word}: \u2068{a}\u2069 e \u2068{b}\u2069, {sentence}"
                     )
                     self.press(heard)
-                    wait_for(
-                        polled(lambda: RESULT not in [w.name for w in self.frames()]),
-                        "the result window hidden",
-                    )
+                    self.wait_frame_gone(RESULT, "the result window hidden")
                     if word == "ATTENZIONE":
                         # Back in the second box; back again, past "A proposito",
                         # to the first, which comes selected.
@@ -506,10 +514,7 @@ class ReaderTest(Reader, unittest.TestCase):
         heard = self.wait_focus("push button", "ESCI")
         self.assertTrue(heard.description.startswith("ESATTO"), heard.description)
         self.desktop.key("Return")
-        wait_for(
-            polled(lambda: RESULT not in [w.name for w in self.frames()]),
-            "the result window hidden",
-        )
+        self.wait_frame_gone(RESULT, "the result window hidden")
 
         # The about window, by Tab from ESCI, past Cancella, and Space.
         self.wait_focus("push button", "ESCI")
@@ -518,10 +523,7 @@ class ReaderTest(Reader, unittest.TestCase):
         chiudi = self.key_binding(self.control(about, "push button", "Chiudi"))
         self.assertRegex(chiudi, r"^Alt\+[A-Z]$")
         self.desktop.key(chiudi.lower())
-        wait_for(
-            polled(lambda: ABOUT not in [w.name for w in self.frames()]),
-            "the about window hidden",
-        )
+        self.wait_frame_gone(ABOUT, "the about window hidden")
         self.desktop.key(keys["-"].lower())
         self.wait_focus("text", "minuendo")
 
@@ -685,7 +687,7 @@ class ReaderTest(Reader, unittest.TestCase):
         self.assertEqual(text(first), before, "ten thousand zeros and a 7 are no 0")
         self.press(self.control(self.main, "push button", "VAI"))
         dialog = self.wait_frame("Addendi", role="alert")
-        told = [c.name.replace("\u2068", "").replace("\u2069", "") for c in meets(dialog)]
+        told = [plain(c.name) for c in meets(dialog)]
         self.assertIn(f"'{before}' is not a valid integer value.", told)
         self.press(self.control(dialog, "push button", "OK"))
         self.wait_focus("text", "primo addendo")
@@ -766,10 +768,7 @@ class ReaderTest(Reader, unittest.TestCase):
 
     def read_box(self, box):
         """The box's rows, without the marks that isolate what was typed."""
-        return [
-            tuple(text.replace("\u2068", "").replace("\u2069", "") for text in row)
-            for row in self.read(box)
-        ]
+        return [tuple(plain(text) for text in row) for row in self.read(box)]
 
     def test_every_window_and_box_as_read(self):
         """Every control of the three windows, met in the order the program
@@ -851,11 +850,7 @@ class ReaderTest(Reader, unittest.TestCase):
         print("\n| window | role | name | description |\n| --- | --- | --- | --- |")
         for rows in self.table:
             for role, name, description in rows:
-                print(
-                    f"| {rows[0][1]} | {role} | {name} | {description} |".replace(
-                        "\u2068", ""
-                    ).replace("\u2069", "")
-                )
+                print(plain(f"| {rows[0][1]} | {role} | {name} | {description} |"))
 
 
 if __name__ == "__main__":

@@ -104,21 +104,21 @@ KEPT = {"PATH", "TMPDIR", "TZ", "USER", "LOGNAME", "TERM", "LD_LIBRARY_PATH", "L
 KEPT_PREFIXES = ("ADDENDI_", "ASAN_", "LSAN_", "UBSAN_", "PYTHON", "CTEST_")
 
 
-def isolate(environ=os.environ):
-    """Replaces `environ` in place with what a test may pass on and a home
-    of the suite's own, empty, removed at exit; returns that home."""
+def isolate():
+    """Replaces the environment in place with what a test may pass on and
+    a home of the suite's own, empty, removed at exit."""
     home = tempfile.mkdtemp(prefix="addendi-home-")
     atexit.register(shutil.rmtree, home, ignore_errors=True)
     kept = {
         name: value
-        for name, value in environ.items()
+        for name, value in os.environ.items()
         if name in KEPT or name.startswith(KEPT_PREFIXES)
     }
-    environ.clear()
-    environ.update(kept)
+    os.environ.clear()
+    os.environ.update(kept)
     runtime = os.path.join(home, "runtime")
     os.mkdir(runtime, 0o700)
-    environ.update(
+    os.environ.update(
         HOME=home,
         XDG_CONFIG_HOME=os.path.join(home, ".config"),
         XDG_DATA_HOME=os.path.join(home, ".local", "share"),
@@ -129,10 +129,9 @@ def isolate(environ=os.environ):
         XDG_RUNTIME_DIR=runtime,
         LANG="C.UTF-8",
     )
-    return home
 
 
-HOME = isolate()
+isolate()
 
 
 # -- the layout ------------------------------------------------------------

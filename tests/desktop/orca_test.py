@@ -37,6 +37,7 @@ from accessibility_test import (  # noqa: E402
     connect,
     end,
     meets,
+    plain,
     polled,
     states,
 )
@@ -261,11 +262,6 @@ def mentions(text, number):
     return re.search(rf"(?<![\d-]){number}(?!\d)", text) is not None
 
 
-def plain(text):
-    """A text without the marks that isolate what the child typed."""
-    return text.replace("\u2068", "").replace("\u2069", "")
-
-
 class OrcaTest(Reader, unittest.TestCase):
     def setUp(self):
         name = self.id().rsplit(".", 1)[-1]
@@ -317,8 +313,7 @@ class OrcaTest(Reader, unittest.TestCase):
         """The key that presses `button` of `window`, by default the
         exercise window, as the program tells a reader ("Alt+A"), and as
         xdotool names it."""
-        action = self.control(window or self.main, "push button", button).queryAction()
-        key = action.getKeyBinding(0)
+        key = self.key_binding(self.control(window or self.main, "push button", button))
         self.assertRegex(key, r"^Alt\+[A-Z]$", f"the key of {button!r}")
         return key, key.lower()
 

@@ -223,7 +223,7 @@ class WaylandTest(Reader, unittest.TestCase):
         self.assertIsNotNone(toplevel.parent, "the box has no parent")
         self.assertEqual(toplevel.parent.title, MAIN)
         self.press(self.control(box, "push button", "OK"))
-        wait_for(polled(lambda: BOX not in [w.name for w in self.frames()]), "the box closed")
+        self.wait_frame_gone(BOX, "the box closed")
 
         self.press(self.wait_control(main, "push button", "A proposito"))
         self.wait_frame(ABOUT)
@@ -241,11 +241,11 @@ class WaylandTest(Reader, unittest.TestCase):
         all on the screen."""
         shots = []
 
-        def settled():
-            shots.append(self.desktop.shot(what))
-            return shots[-1] if len(shots) > 1 and shots[-1].ppm == shots[-2].ppm else None
+        def settled(image):
+            shots.append(image)
+            return len(shots) > 1 and shots[-2].ppm == image.ppm
 
-        return wait_for(settled, what)
+        return self.desktop.wait_shot(settled, what)
 
     def test_a_box_shows_its_caption_whole(self):
         """Qt draws the title bars itself on a compositor that leaves them to

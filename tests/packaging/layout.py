@@ -67,9 +67,20 @@ def dynamic_section(binary):
     return re.findall(r"^\s*0x[0-9a-f]+\s+\((\w+)\)", out, re.M)
 
 
-def sections(binary):
+def section_headers(binary):
+    """The ELF file's sections as readelf lists them: each one's name,
+    type, offset in the file and size."""
     _, out = run("readelf", "--sections", "--wide", binary)
-    return re.findall(r"^\s*\[\s*\d+\]\s+(\S+)", out, re.M)
+    return [
+        (name, kind, int(offset, 16), int(size, 16))
+        for name, kind, offset, size in re.findall(
+            r"^\s*\[\s*\d+\]\s+(\S+)\s+(\S+)\s+[0-9a-f]+\s+([0-9a-f]+)\s+([0-9a-f]+)", out, re.M
+        )
+    ]
+
+
+def sections(binary):
+    return [name for name, _, _, _ in section_headers(binary)]
 
 
 def desktop_entry(path):

@@ -29,7 +29,15 @@ sys.path.insert(0, os.path.join(HERE, os.pardir, "desktop"))
 
 from build_package import copy_project  # noqa: E402
 from desktop import Desktop, run_tests, wait_for  # noqa: E402
-from layout import APP_ID, PACKAGED, desktop_entry, files_under, run, sections  # noqa: E402
+from layout import (  # noqa: E402
+    APP_ID,
+    PACKAGED,
+    desktop_entry,
+    files_under,
+    run,
+    section_headers,
+    sections,
+)
 
 try:
     from Xlib import X, display as xdisplay
@@ -74,13 +82,9 @@ def elf_sections(path):
         data = f.read()
     if not data.startswith(b"\x7fELF"):
         return None
-    _, out = run("readelf", "--sections", "--wide", path)
     found = {}
-    for match in re.finditer(
-        r"^\s*\[\s*\d+\]\s+(\S+)\s+(\S+)\s+[0-9a-f]+\s+([0-9a-f]+)\s+([0-9a-f]+)", out, re.M
-    ):
-        name, kind, offset, size = match.groups()
-        chunk = b"" if kind == "NOBITS" else data[int(offset, 16) : int(offset, 16) + int(size, 16)]
+    for name, kind, offset, size in section_headers(path):
+        chunk = b"" if kind == "NOBITS" else data[offset : offset + size]
         found[name] = hashlib.sha256(chunk).hexdigest()
     return found
 
@@ -284,8 +288,8 @@ class PackageTest(unittest.TestCase):
             # differs is told here, where diffoscope may not be installed.
             where = [
                 line
-                for first, again in zip(*self.debs.values())
-                if self.sha256(first) != self.sha256(again)
+                for first, again, first_sum, again_sum in zip(*self.debs.values(), *sums.values())
+                if first_sum != again_sum
                 for line in self.differences(first, again)
             ]
             self.fail("the packages differ:\n" + "\n".join(where))
